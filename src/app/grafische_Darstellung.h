@@ -1,0 +1,67 @@
+// The main window: the row of ten cards, the pointers O and X, the choice of
+// procedure and the Start command, and the five sorting procedures.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "vcl/Forms.h"
+
+// The slot table: entry k is the card that stands k-th from the left.
+// An index outside 0 to 9 stops the program with a message instead of
+// touching memory that is no card.
+class TKarten {
+public:
+    vcl::TPanel*& operator[](int k);
+    // Exchanges the entries of slots a and b.
+    void Tausche(int a, int b);
+
+private:
+    std::array<vcl::TPanel*, 10> karte_{};
+};
+
+class TForm1 : public vcl::TForm {
+public:
+    explicit TForm1(vcl::TComponent* AOwner);
+
+    vcl::TPanel* Panel01;
+    vcl::TPanel* Panel02;
+    vcl::TPanel* Panel03;
+    vcl::TPanel* Panel04;
+    vcl::TPanel* Panel05;
+    vcl::TPanel* Panel06;
+    vcl::TPanel* Panel07;
+    vcl::TPanel* Panel08;
+    vcl::TPanel* Panel09;
+    vcl::TPanel* Panel10;
+    vcl::TRadioGroup* RadioGroup1;
+    vcl::TButton* Button2;
+    vcl::TPanel* Panel12;  // pointer O
+    vcl::TPanel* Panel13;  // pointer X
+
+    void FormCreate(vcl::TObject* Sender);
+    void Button2Click(vcl::TObject* Sender);
+
+    void TauschSort();
+    void BubbleSort();
+    void AuswaehlenSort();
+    void EinfuegenSort();
+    void QuickSort(std::int32_t lo, std::int32_t hi);
+    void Tausche(std::uint8_t a, std::uint8_t b);
+    void QuickTausche(std::uint8_t a, std::uint8_t b);
+};
+
+extern TForm1* Form1;
+
+extern TKarten Karten;
+extern std::array<std::string, 10> Startwerte;
+extern std::int32_t StartO;
+extern std::int32_t StartX;
+extern std::int32_t RechtsX;
+
+// Runs in progress (a click on "Start" during a run nests a run). At most
+// MaxLaeufe at once: a click beyond that does nothing, so fast clicking or a
+// held key cannot nest runs until the stack runs out.
+constexpr int MaxLaeufe = 64;
+extern int Laeufe;

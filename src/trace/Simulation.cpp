@@ -1,0 +1,291 @@
+#include "trace/Simulation.h"
+
+#include <cstdlib>
+#include <limits>
+
+#include "Unit_Hilfe.h"
+#include "grafische_Darstellung.h"
+#include "vcl/Clock.h"
+#include "vcl/Forms.h"
+
+namespace trace {
+
+namespace {
+
+class Recorder : public vcl::TPropertyObserver, public TBeobachter {
+public:
+    Recorder(const vcl::TSimulatedClock& clock, const Sink& sink) : clock_(clock), sink_(sink) {}
+
+    void Emit(Event e) {
+        e.t = clock_.Now();
+        sink_(e);
+    }
+    void PropertyWritten(const vcl::TControl& c, vcl::TProperty p, const vcl::TPropertyValue& v) override {
+        Event e(Event::Set);
+        e.control = c.Name();
+        e.prop = p;
+        e.value = v;
+        Emit(std::move(e));
+    }
+    void Wartet(std::int32_t ms) override {
+        Event e(Event::Wait);
+        e.ms = ms;
+        Emit(std::move(e));
+    }
+    void Getauscht(int a, int b) override {
+        Event e(Event::Swap);
+        e.a = a;
+        e.b = b;
+        Emit(std::move(e));
+    }
+
+private:
+    const vcl::TSimulatedClock& clock_;
+    const Sink& sink_;
+};
+
+FinalState Capture() {
+    FinalState f;
+    for (int k = 0; k <= 9; ++k) {
+        const auto s = static_cast<std::size_t>(k);
+        vcl::TPanel* p = Karten[k];
+        f.karten[s] = p->Name();
+        f.caption[s] = p->Caption();
+        f.left[s] = p->Left();
+        f.top[s] = p->Top();
+        f.color[s] = vcl::ColorToString(p->Color());
+    }
+    f.o = Form1->Panel12->Left();
+    f.x = Form1->Panel13->Left();
+    f.item = Form1->RadioGroup1->ItemIndex();
+    return f;
+}
+
+std::string Quote(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+template <class T, class F>
+std::string List(const std::array<T, 10>& a, F f) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < a.size(); ++i) out += (i ? "," : "") + f(a[i]);
+    return out + "]";
+}
+
+}  // namespace
+
+void UseOffscreenPlatform() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
+
+void Simulate(const Options& options, const Sink& sink) {
+    UseOffscreenPlatform();
+    vcl::Application.Initialize();
+    vcl::Application.Reset();
+    Laeufe = 0;
+
+    vcl::TSimulatedClock clock(options.tickStart);
+    vcl::SetClockDriver(&clock);
+    vcl::Application.CreateForm(Form1);
+
+    Recorder recorder(clock, sink);
+    vcl::SetPropertyObserver(&recorder);
+    Beobachter = &recorder;
+
+    // Runs begin and end around the Start command; the count of runs in
+    // progress is the program's own.
+    vcl::TNotifyEvent start = Form1->Button2->OnClick;
+    Form1->Button2->OnClick = [&recorder, start](vcl::TObject* sender) {
+        const int depth = Laeufe + 1;
+        if (depth > MaxLaeufe) {
+            Event e(Event::RunRefused);
+            e.depth = MaxLaeufe;
+            recorder.Emit(std::move(e));
+            start(sender);
+            return;
+        }
+        Event b(Event::RunBegin);
+        b.item = Form1->RadioGroup1->ItemIndex();
+        b.depth = depth;
+        recorder.Emit(std::move(b));
+        start(sender);
+        Event e(Event::RunEnd);
+        e.depth = depth;
+        recorder.Emit(std::move(e));
+    };
+
+    for (const Input& in : options.inputs) {
+        clock.Schedule(in.t, [&recorder, in] {
+            if (in.action != Action::Call) {
+                Event e(Event::Input);
+                e.input = in.action;
+                e.item = in.item;
+                recorder.Emit(std::move(e));
+            }
+            switch (in.action) {
+                case Action::Start: vcl::UserClick(*Form1->Button2); break;
+                case Action::Select:
+                    if (in.item < 0)
+                        Form1->RadioGroup1->SetItemIndex(-1);
+                    else
+                        vcl::UserClickItem(*Form1->RadioGroup1, in.item);
+                    break;
+                case Action::Close: vcl::UserClose(*Form1); break;
+                case Action::Call: in.call(); break;
+            }
+        });
+    }
+
+    vcl::Application.Run();
+    if (vcl::Application.Terminated()) recorder.Emit(Event(Event::Exit));
+    Event f(Event::Final);
+    f.final = Capture();
+    recorder.Emit(std::move(f));
+
+    vcl::SetPropertyObserver(nullptr);
+    Beobachter = nullptr;
+    vcl::Application.Reset();
+    Form1 = nullptr;
+    vcl::SetClockDriver(nullptr);
+}
+
+std::vector<Event> Simulate(const Options& options) {
+    std::vector<Event> events;
+    Simulate(options, [&events](const Event& e) { events.push_back(e); });
+    return events;
+}
+
+std::string ToJson(const Event& e) {
+    std::string out = "{\"t\":" + std::to_string(e.t) + ",";
+    switch (e.type) {
+        case Event::Input:
+            switch (e.input) {
+                case Action::Start: out += "\"input\":\"start\""; break;
+                case Action::Select: out += "\"input\":\"select\",\"item\":" + std::to_string(e.item); break;
+                case Action::Close: out += "\"input\":\"close\""; break;
+                case Action::Call: out += "\"input\":\"call\""; break;
+            }
+            break;
+        case Event::RunBegin:
+            out += "\"run\":\"begin\",\"item\":" + std::to_string(e.item) + ",\"depth\":" + std::to_string(e.depth);
+            break;
+        case Event::RunEnd: out += "\"run\":\"end\",\"depth\":" + std::to_string(e.depth); break;
+        case Event::RunRefused: out += "\"run\":\"refused\",\"depth\":" + std::to_string(e.depth); break;
+        case Event::Set: {
+            out += "\"set\":" + Quote(e.control) + ",\"prop\":\"" + vcl::PropertyName(e.prop) + "\",\"value\":";
+            if (const int* n = std::get_if<int>(&e.value))
+                out += std::to_string(*n);
+            else if (const std::string* s = std::get_if<std::string>(&e.value))
+                out += Quote(*s);
+            else
+                out += Quote(vcl::ColorToString(std::get<vcl::TColor>(e.value)));
+            break;
+        }
+        case Event::Wait: out += "\"wait\":" + std::to_string(e.ms); break;
+        case Event::Swap: out += "\"swap\":[" + std::to_string(e.a) + "," + std::to_string(e.b) + "]"; break;
+        case Event::Exit: out += "\"exit\":true"; break;
+        case Event::Final: {
+            const FinalState& f = e.final;
+            auto str = [](const std::string& s) { return Quote(s); };
+            auto num = [](int n) { return std::to_string(n); };
+            out += "\"final\":{\"karten\":" + List(f.karten, str) + ",\"caption\":" + List(f.caption, str) +
+                   ",\"left\":" + List(f.left, num) + ",\"top\":" + List(f.top, num) +
+                   ",\"color\":" + List(f.color, str) + ",\"o\":" + num(f.o) + ",\"x\":" + num(f.x) +
+                   ",\"item\":" + num(f.item) + "}";
+            break;
+        }
+    }
+    return out + "}";
+}
+
+namespace {
+
+// A non-negative decimal integer no greater than max.
+bool ParseNumber(const std::string& s, std::uint64_t max, std::uint64_t& value) {
+    if (s.empty() || s.size() > 20) return false;
+    std::uint64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        const std::uint64_t d = static_cast<std::uint64_t>(c - '0');
+        if (v > (max - d) / 10) return false;
+        v = v * 10 + d;
+    }
+    value = v;
+    return true;
+}
+
+}  // namespace
+
+bool ParseArguments(const std::vector<std::string>& args, Options& options, std::string& error) {
+    // Virtual times stay far below the range where a sum could overflow.
+    constexpr std::uint64_t kMaxTime = std::uint64_t{1} << 52;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--tick-start" || a == "--at") {
+            if (i + 1 >= args.size()) {
+                error = a + ": missing value";
+                return false;
+            }
+            const std::string& v = args[++i];
+            if (a == "--tick-start") {
+                std::uint64_t n = 0;
+                if (!ParseNumber(v, 4294967295u, n)) {
+                    error = "--tick-start " + v + ": expected a whole number from 0 to 4294967295";
+                    return false;
+                }
+                options.tickStart = static_cast<std::uint32_t>(n);
+                continue;
+            }
+            const std::size_t colon = v.find(':');
+            if (colon == std::string::npos) {
+                error = "--at " + v + ": expected T:ACTION (no colon)";
+                return false;
+            }
+            Input in;
+            if (!ParseNumber(v.substr(0, colon), kMaxTime, in.t)) {
+                error = "--at " + v + ": T must be a non-negative whole number of milliseconds";
+                return false;
+            }
+            const std::string action = v.substr(colon + 1);
+            if (action == "start") {
+                in.action = Action::Start;
+            } else if (action == "close") {
+                in.action = Action::Close;
+            } else if (action.rfind("select=", 0) == 0) {
+                const std::string n = action.substr(7);
+                in.action = Action::Select;
+                if (n == "-1") {
+                    in.item = -1;
+                } else {
+                    std::uint64_t item = 0;
+                    if (!ParseNumber(n, 4, item)) {
+                        error = "--at " + v + ": select takes an item from -1 to 4";
+                        return false;
+                    }
+                    in.item = static_cast<int>(item);
+                }
+            } else {
+                error = "--at " + v + ": unknown action (start, select=N or close)";
+                return false;
+            }
+            options.inputs.push_back(in);
+            continue;
+        }
+        error = a + ": unknown argument";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace trace

@@ -1,0 +1,69 @@
+// The headless driver: the real TForm1 on Qt's offscreen platform and the
+// simulated clock, with scheduled inputs and a timeline of what happened.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "vcl/Controls.h"
+
+namespace trace {
+
+enum class Action { Start, Select, Close, Call };
+
+struct Input {
+    std::uint64_t t = 0;
+    Action action = Action::Start;
+    int item = 0;                   // Select: -1 to 4
+    std::function<void()> call;     // Call: tests run a step of their own
+};
+
+struct FinalState {
+    std::array<std::string, 10> karten, caption, color;
+    std::array<int, 10> left{}, top{};
+    int o = 0, x = 0, item = 0;
+};
+
+struct Event {
+    enum Type { Input, RunBegin, RunEnd, RunRefused, Set, Wait, Swap, Exit, Final };
+    explicit Event(Type ty = Final) : type(ty) {}
+    Type type;
+    std::uint64_t t = 0;
+    trace::Action input = trace::Action::Start;
+    int item = 0;
+    int depth = 0;
+    std::string control;
+    vcl::TProperty prop = vcl::TProperty::Left;
+    vcl::TPropertyValue value;
+    int ms = 0;
+    int a = 0, b = 0;
+    FinalState final;
+};
+
+struct Options {
+    std::uint32_t tickStart = 0;
+    std::vector<trace::Input> inputs;
+};
+
+using Sink = std::function<void(const Event&)>;
+
+// Runs the program once: creates the form, delivers the inputs on the
+// simulated clock and reports every event to sink, the final state last.
+void Simulate(const Options& options, const Sink& sink);
+// The same, collecting the events.
+std::vector<Event> Simulate(const Options& options);
+
+// One line of the timeline, as JSON.
+std::string ToJson(const Event& e);
+
+// Parses the command line of the trace driver. On a bad argument returns
+// false with a one-line message naming it.
+bool ParseArguments(const std::vector<std::string>& args, Options& options, std::string& error);
+
+// Makes the offscreen platform the default (before the application starts).
+void UseOffscreenPlatform();
+
+}  // namespace trace

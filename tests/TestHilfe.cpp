@@ -1,0 +1,115 @@
+#include "TestHilfe.h"
+
+#include <cstdio>
+
+const std::array<int, 10> kLayoutLeft = {28, 86, 145, 203, 262, 320, 379, 437, 496, 554};
+
+namespace {
+const std::array<const char*, 10> kStart = {"25", "10", "18", "30", "24", "12", "35", "33", "18", "20"};
+
+std::string PanelName(int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "Panel%02d", n);
+    return buf;
+}
+}  // namespace
+
+std::string Row::Captions() const {
+    std::string s;
+    for (const auto& c : caption) s += (s.empty() ? "" : " ") + c;
+    return s;
+}
+
+Replay::Replay() {
+    for (int k = 0; k < 10; ++k) {
+        const std::string name = PanelName(k + 1);
+        slots_[static_cast<size_t>(k)] = name;
+        cards_[name] = Card{kStart[static_cast<size_t>(k)], "clBtnFace", kLayoutLeft[static_cast<size_t>(k)], 153};
+    }
+}
+
+void Replay::Apply(const Event& e) {
+    if (e.type == Event::Wait) {
+        waited += e.ms;
+        ++waits;
+    } else if (e.type == Event::Swap) {
+        std::swap(slots_[static_cast<size_t>(e.a)], slots_[static_cast<size_t>(e.b)]);
+    } else if (e.type == Event::Set) {
+        if (e.control == "Panel12" || e.control == "Panel13") {
+            if (e.prop == vcl::TProperty::Left) (e.control == "Panel12" ? o_ : x_) = std::get<int>(e.value);
+            return;
+        }
+        Card& c = cards_.at(e.control);
+        switch (e.prop) {
+            case vcl::TProperty::Left: c.left = std::get<int>(e.value); break;
+            case vcl::TProperty::Top: c.top = std::get<int>(e.value); break;
+            case vcl::TProperty::Caption: c.caption = std::get<std::string>(e.value); break;
+            case vcl::TProperty::Color: c.color = vcl::ColorToString(std::get<vcl::TColor>(e.value)); break;
+        }
+    }
+}
+
+Row Replay::Now() const {
+    Row r;
+    for (size_t k = 0; k < 10; ++k) {
+        const Card& c = cards_.at(slots_[k]);
+        r.karten[k] = slots_[k];
+        r.caption[k] = c.caption;
+        r.color[k] = c.color;
+        r.left[k] = c.left;
+        r.top[k] = c.top;
+    }
+    r.o = o_;
+    r.x = x_;
+    return r;
+}
+
+trace::Input At(std::uint64_t t, Action a, int item) {
+    trace::Input in;
+    in.t = t;
+    in.action = a;
+    in.item = item;
+    return in;
+}
+
+trace::Input CallAt(std::uint64_t t, std::function<void()> f) {
+    trace::Input in;
+    in.t = t;
+    in.action = Action::Call;
+    in.call = std::move(f);
+    return in;
+}
+
+std::vector<Event> Run(std::vector<trace::Input> inputs, std::uint32_t tickStart) {
+    trace::Options o;
+    o.tickStart = tickStart;
+    o.inputs = std::move(inputs);
+    return trace::Simulate(o);
+}
+
+std::vector<Event> RunItem(int item) { return Run({At(0, Action::Select, item), At(0, Action::Start)}); }
+
+std::int64_t SumOfWaits(const std::vector<Event>& events) {
+    std::int64_t sum = 0;
+    for (const auto& e : events)
+        if (e.type == Event::Wait) sum += e.ms;
+    return sum;
+}
+
+int CountOf(const std::vector<Event>& events, Event::Type type) {
+    int n = 0;
+    for (const auto& e : events) n += e.type == type;
+    return n;
+}
+
+const trace::FinalState& Final(const std::vector<Event>& events) {
+    EXPECT_FALSE(events.empty());
+    EXPECT_EQ(events.back().type, Event::Final);
+    return events.back().final;
+}
+
+std::array<std::string, 10> Panels(std::array<int, 10> numbers) {
+    std::array<std::string, 10> out;
+    for (size_t k = 0; k < 10; ++k) out[k] = PanelName(numbers[k]);
+    return out;
+}
