@@ -80,14 +80,14 @@ trace::Input CallAt(std::uint64_t t, std::function<void()> f) {
     return in;
 }
 
-std::vector<Event> Run(std::vector<trace::Input> inputs, std::uint32_t tickStart) {
+std::vector<Event> Simulate(std::vector<trace::Input> inputs, std::uint32_t tickStart) {
     trace::Options o;
     o.tickStart = tickStart;
     o.inputs = std::move(inputs);
     return trace::Simulate(o);
 }
 
-std::vector<Event> RunItem(int item) { return Run({At(0, Action::Select, item), At(0, Action::Start)}); }
+std::vector<Event> RunItem(int item) { return Simulate({At(0, Action::Select, item), At(0, Action::Start)}); }
 
 std::int64_t SumOfWaits(const std::vector<Event>& events) {
     std::int64_t sum = 0;
@@ -111,5 +111,73 @@ const trace::FinalState& Final(const std::vector<Event>& events) {
 std::array<std::string, 10> Panels(std::array<int, 10> numbers) {
     std::array<std::string, 10> out;
     for (size_t k = 0; k < 10; ++k) out[k] = PanelName(numbers[k]);
+    return out;
+}
+
+std::vector<Pass> Passes(const std::vector<Event>& events) {
+    std::vector<Pass> passes;
+    Replay replay;
+    bool inRun = false;
+    for (const Event& e : events) {
+        if (e.type == Event::RunBegin && e.depth == 1) {
+            if (inRun) break;  // only the first run
+            inRun = true;
+        }
+        if (e.type == Event::RunEnd && e.depth == 1) break;
+        if (e.type == Event::Wait && e.ms == 1000) {
+            if (!passes.empty()) {
+                passes.back().after = replay.Now();
+                passes.back().waitedSoFar = replay.waited;
+            }
+            passes.emplace_back();
+            passes.back().before = replay.Now();
+        }
+        const Row rowBefore = replay.Now();
+        replay.Apply(e);
+        if (passes.empty()) continue;
+        Pass& p = passes.back();
+        if (e.type == Event::Wait) {
+            p.waited += e.ms;
+            ++p.waits;
+        } else if (e.type == Event::Swap) {
+            p.swaps.emplace_back(e.a, e.b);
+        } else if (e.type == Event::Set && e.control != "Panel12" && e.control != "Panel13") {
+            if (e.prop == vcl::TProperty::Color && std::get<vcl::TColor>(e.value) == vcl::clLime)
+                p.limeCards.push_back(e.control);
+            if (e.prop == vcl::TProperty::Left) p.leftWrites.emplace_back(e.control, std::get<int>(e.value));
+            if (e.prop == vcl::TProperty::Top) {
+                for (size_t k = 0; k < 10; ++k)
+                    if (rowBefore.karten[k] == e.control && std::get<int>(e.value) == rowBefore.top[k] + 70)
+                        p.dropped.push_back(e.control);
+            }
+        }
+        p.oLeft = replay.Now().o;
+    }
+    if (!passes.empty()) {
+        passes.back().after = replay.Now();
+        passes.back().waitedSoFar = replay.waited;
+    }
+    return passes;
+}
+
+std::vector<std::string> Steps(const std::vector<Event>& events, bool withWaits) {
+    std::vector<std::string> out;
+    for (const Event& e : events) {
+        const std::string t = std::to_string(e.t) + " ";
+        if (e.type == Event::Set) {
+            std::string v;
+            if (const int* n = std::get_if<int>(&e.value))
+                v = std::to_string(*n);
+            else if (const std::string* s = std::get_if<std::string>(&e.value))
+                v = *s;
+            else
+                v = vcl::ColorToString(std::get<vcl::TColor>(e.value));
+            out.push_back(t + e.control + "." + vcl::PropertyName(e.prop) + "=" + v);
+        } else if (e.type == Event::Swap) {
+            out.push_back(t + "swap " + std::to_string(e.a) + " " + std::to_string(e.b));
+        } else if (e.type == Event::Wait && withWaits) {
+            out.push_back(t + "wait " + std::to_string(e.ms));
+        }
+    }
     return out;
 }

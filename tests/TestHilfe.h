@@ -45,7 +45,7 @@ private:
 
 trace::Input At(std::uint64_t t, Action a, int item = 0);
 trace::Input CallAt(std::uint64_t t, std::function<void()> f);
-std::vector<Event> Run(std::vector<trace::Input> inputs, std::uint32_t tickStart = 0);
+std::vector<Event> Simulate(std::vector<trace::Input> inputs, std::uint32_t tickStart = 0);
 // Selects item and clicks "Start" at time 0.
 std::vector<Event> RunItem(int item);
 
@@ -56,3 +56,23 @@ const trace::FinalState& Final(const std::vector<Event>& events);
 std::array<std::string, 10> Panels(std::array<int, 10> numbers);
 
 extern const std::array<int, 10> kLayoutLeft;  // 28, 86, 145, ...
+
+// One pass of a procedure: the timeline from one Warte(1000) that opens a
+// pass to the next (Tausch, Bubble, Auswählen and Einfügen Sort open every
+// pass with the only wait of 1000 ms they make).
+struct Pass {
+    Row before, after;
+    std::vector<std::pair<int, int>> swaps;    // slot pairs exchanged, in order
+    std::vector<std::string> limeCards;        // cards coloured lime
+    std::vector<std::pair<std::string, int>> leftWrites;  // (card, new Left) in order
+    std::vector<std::string> dropped;          // cards whose Top grew by 70
+    std::int64_t waited = 0;                   // ms of waits within the pass
+    int waits = 0;
+    std::int64_t waitedSoFar = 0;              // ms of waits from the run's start to the pass's end
+    int oLeft = -1;                            // where O stands at the pass's end
+};
+// The passes of the first run in the timeline.
+std::vector<Pass> Passes(const std::vector<Event>& events);
+
+// Compact text of the writes, swaps and waits, e.g. "501 Panel02.Top=223", "2505 swap 0 1", "0 wait 500".
+std::vector<std::string> Steps(const std::vector<Event>& events, bool withWaits = false);

@@ -1,0 +1,26 @@
+#include "vcl/Render.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+#include <cmath>
+
+#include "vcl/Forms.h"
+
+namespace vcl {
+
+void PaintClientArea(const TForm& Form, double Scale, TBitmap& Bitmap) {
+    QWidget* w = Form.Widget();
+    const int width = static_cast<int>(std::lround(w->width() * Scale));
+    const int height = static_cast<int>(std::lround(w->height() * Scale));
+    Bitmap.Width = width;
+    Bitmap.Height = height;
+    Bitmap.Pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    // The image paints straight into the bitmap's storage: 0xFFRRGGBB a pixel.
+    QImage image(reinterpret_cast<uchar*>(Bitmap.Pixels.data()), width, height, width * 4, QImage::Format_RGB32);
+    image.setDevicePixelRatio(Scale);
+    w->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    for (std::uint32_t& p : Bitmap.Pixels) p &= 0xFFFFFF;
+}
+
+}  // namespace vcl
