@@ -5,6 +5,7 @@
 
 #include "Unit_Hilfe.h"
 #include "grafische_Darstellung.h"
+#include "trace/GifExport.h"
 #include "vcl/Clock.h"
 #include "vcl/Forms.h"
 
@@ -42,6 +43,21 @@ public:
 private:
     const vcl::TSimulatedClock& clock_;
     const Sink& sink_;
+};
+
+// Tells whoever asked when virtual time has moved on: a pass of
+// ProcessMessages ends with the step to the next millisecond.
+class Clock : public vcl::TSimulatedClock {
+public:
+    Clock(std::uint32_t tickStart, const std::function<void(std::uint64_t)>& tick)
+        : vcl::TSimulatedClock(tickStart), tick_(tick) {}
+    void ProcessMessages() override {
+        vcl::TSimulatedClock::ProcessMessages();
+        if (tick_) tick_(Now());
+    }
+
+private:
+    const std::function<void(std::uint64_t)>& tick_;
 };
 
 FinalState Capture() {
@@ -95,7 +111,7 @@ void Simulate(const Options& options, const Sink& sink) {
     vcl::Application.Reset();
     Laeufe = 0;
 
-    vcl::TSimulatedClock clock(options.tickStart);
+    Clock clock(options.tickStart, options.tick);
     vcl::SetClockDriver(&clock);
     vcl::Application.CreateForm(Form1);
 
@@ -126,7 +142,9 @@ void Simulate(const Options& options, const Sink& sink) {
     };
 
     for (const Input& in : options.inputs) {
-        clock.Schedule(in.t, [&recorder, in] {
+        clock.Schedule(in.t, [&recorder, &clock, &options, in] {
+            // An idle clock jumps to the input's time.
+            if (options.tick) options.tick(clock.Now());
             if (in.action != Action::Call) {
                 Event e(Event::Input);
                 e.input = in.action;
@@ -280,6 +298,14 @@ bool ParseArguments(const std::vector<std::string>& args, Options& options, std:
                 return false;
             }
             options.inputs.push_back(in);
+            continue;
+        }
+        if (a == "--gif" || a == "--speed" || a == "--scale") {
+            if (i + 1 >= args.size()) {
+                error = a + ": missing value";
+                return false;
+            }
+            if (!ParseGifArgument(a, args[++i], options, error)) return false;
             continue;
         }
         error = a + ": unknown argument";

@@ -46,6 +46,13 @@ struct Event {
 struct Options {
     std::uint32_t tickStart = 0;
     std::vector<trace::Input> inputs;
+    // Called whenever virtual time may have moved on, with the time now,
+    // before anything has happened at that time.
+    std::function<void(std::uint64_t now)> tick;
+    // The animated picture (--gif FILE, --speed F, --scale S): see GifExport.h.
+    std::string gif;
+    double speed = 1;
+    double scale = 1;
 };
 
 using Sink = std::function<void(const Event&)>;

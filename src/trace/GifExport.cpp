@@ -1,0 +1,128 @@
+#include "trace/GifExport.h"
+
+#include <cmath>
+#include <utility>
+
+#include "vcl/Forms.h"
+#include "vcl/Render.h"
+
+namespace trace {
+
+namespace {
+
+// A gap longer than this would take millions of frames of one pixel.
+constexpr std::uint64_t kLongestSchedule = 24ull * 60 * 60 * 1000;
+
+// A plain decimal number ("2", "0.25"), no sign, no exponent.
+bool ParseDecimal(const std::string& s, double& value) {
+    double v = 0, unit = 1;
+    bool point = false, digits = false;
+    for (char c : s) {
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9' || s.size() > 12) return false;
+        digits = true;
+        if (point) {
+            unit /= 10;
+            v += (c - '0') * unit;
+        } else {
+            v = v * 10 + (c - '0');
+        }
+    }
+    value = v;
+    return digits;
+}
+
+bool Visible(const Event& e) {
+    return e.type == Event::Set ||
+           (e.type == Event::Input && (e.input == Action::Select || e.input == Action::Start));
+}
+
+}  // namespace
+
+bool ParseGifArgument(const std::string& name, const std::string& value, Options& options, std::string& error) {
+    if (name == "--gif") {
+        if (value.empty()) {
+            error = "--gif: expected a file name";
+            return false;
+        }
+        options.gif = value;
+        return true;
+    }
+    const bool speed = name == "--speed";
+    const double low = speed ? 0.25 : 1, high = speed ? 16 : 4;
+    double v = 0;
+    if (!ParseDecimal(value, v) || v < low || v > high) {
+        error = name + " " + value + (speed ? ": expected a number from 0.25 to 16" : ": expected a number from 1 to 4");
+        return false;
+    }
+    (speed ? options.speed : options.scale) = v;
+    return true;
+}
+
+bool GifExport::Open(const Options& options, std::string& error) {
+    for (const Input& in : options.inputs) {
+        if (in.t > kLongestSchedule) {
+            error = "--gif " + options.gif + ": the schedule runs longer than a day";
+            return false;
+        }
+    }
+    return writer_.Open(options.gif, error);
+}
+
+bool GifExport::Run(const Options& options, const Sink& sink, std::string& error) {
+    const double speed = options.speed;
+    auto hundredths = [speed](std::uint64_t t) {
+        return static_cast<std::int64_t>(std::llround(static_cast<double>(t) / (10 * speed)));
+    };
+    bool dirty = true;  // the window opens at time 0
+    std::uint64_t moment = 0;
+    // The newest picture waits until the next one (or the end) gives its delay.
+    bool pending = false;
+    std::uint64_t pendingAt = 0;
+    vcl::TBitmap waiting, painted;
+    std::string failure;
+
+    auto paint = [&](std::uint64_t t) {
+        dirty = false;
+        vcl::TForm* form = vcl::Application.MainForm();
+        if (!failure.empty() || form == nullptr) return;
+        vcl::PaintClientArea(*form, options.scale, painted);
+        // A moment less than a hundredth after the previous one replaces it.
+        if (pending) {
+            const std::int64_t delay = hundredths(t) - hundredths(pendingAt);
+            if (delay > 0 && !writer_.AddFrame(waiting, delay, failure)) return;
+        }
+        std::swap(waiting, painted);
+        pendingAt = t;
+        pending = true;
+    };
+
+    Options run = options;
+    run.tick = [&](std::uint64_t now) {
+        if (dirty && now > moment) paint(moment);
+    };
+    Simulate(run, [&](const Event& e) {
+        if (e.type == Event::Final) {
+            if (dirty) paint(moment);
+            if (pending && failure.empty()) {
+                const std::int64_t delay = hundredths(e.t + kGifHoldMs) - hundredths(pendingAt);
+                writer_.AddFrame(waiting, delay > 0 ? delay : 1, failure);
+            }
+        } else if (Visible(e)) {
+            moment = e.t;
+            dirty = true;
+        }
+        sink(e);
+    });
+    if (!failure.empty()) {
+        writer_.Abandon();
+        error = failure;
+        return false;
+    }
+    return writer_.Finish(error);
+}
+
+}  // namespace trace

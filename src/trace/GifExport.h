@@ -1,0 +1,39 @@
+// A run as an animated GIF: the real window, offscreen on the simulated
+// clock, painted at every virtual moment in which something visible
+// happened (the writes of one moment make one frame), each frame shown for
+// the virtual time until the next one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "trace/GifWriter.h"
+#include "trace/Simulation.h"
+
+namespace trace {
+
+// The last picture stays this long (virtual milliseconds) before the
+// animation starts over, so the sorted row can be seen.
+constexpr std::uint64_t kGifHoldMs = 3000;
+
+// One of --gif FILE, --speed F (0.25 to 16: every delay divided by F) and
+// --scale S (1 to 4: the screen's scale) into options. On a bad value
+// returns false with a one-line message naming the argument.
+bool ParseGifArgument(const std::string& name, const std::string& value, Options& options, std::string& error);
+
+class GifExport {
+public:
+    // Prepares the file named by options.gif (nothing runs yet). On failure
+    // returns false with a one-line message, and no file is left behind.
+    bool Open(const Options& options, std::string& error);
+    // Runs the program as Simulate does, every event going on to sink, and
+    // writes the frames as they come; then the file takes its place.
+    bool Run(const Options& options, const Sink& sink, std::string& error);
+    // Frames written so far.
+    int Frames() const { return writer_.Frames(); }
+
+private:
+    GifWriter writer_;
+};
+
+}  // namespace trace

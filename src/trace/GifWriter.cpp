@@ -1,0 +1,242 @@
+#include "trace/GifWriter.h"
+
+#include <fcntl.h>
+#include <gif_lib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace trace {
+
+namespace {
+
+constexpr int kMaxDelay = 65535;  // hundredths of a second one frame can hold
+
+std::uint32_t Rgb(int r, int g, int b) {
+    return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b);
+}
+
+std::array<std::uint32_t, 256> MakePalette() {
+    std::array<std::uint32_t, 256> p{};
+    std::size_t n = 0;
+    // 128 greys two apart, the last one white: clBtnFace (240), the bevel
+    // grey (160), black and white are exact.
+    for (int i = 0; i < 127; ++i) p[n++] = Rgb(2 * i, 2 * i, 2 * i);
+    p[n++] = Rgb(255, 255, 255);
+    auto ramp = [&](int steps, int r, int g, int b) {
+        for (int i = 1; i <= steps; ++i) {
+            const int v = (255 * i + steps / 2) / steps;
+            p[n++] = Rgb(r * v, g * v, b * v);
+        }
+    };
+    ramp(48, 0, 1, 0);  // clLime and the text on it
+    ramp(48, 0, 1, 1);  // clAqua
+    ramp(32, 1, 0, 0);  // clRed (only the small "O" pointer)
+    return p;
+}
+
+long Distance(std::uint32_t a, std::uint32_t b) {
+    long d = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const long c = static_cast<long>((a >> shift) & 0xFF) - static_cast<long>((b >> shift) & 0xFF);
+        d += c * c;
+    }
+    return d;
+}
+
+}  // namespace
+
+const std::array<std::uint32_t, 256>& GifWriter::Palette() {
+    static const std::array<std::uint32_t, 256> palette = MakePalette();
+    return palette;
+}
+
+GifWriter::~GifWriter() { Abandon(); }
+
+bool GifWriter::Failed(const char* what, int code, std::string& error) {
+    error = "--gif " + path_ + ": " + what + " failed (" + (GifErrorString(code) ? GifErrorString(code) : "?") + ")";
+    if (code == E_GIF_ERR_WRITE_FAILED || code == E_GIF_ERR_CLOSE_FAILED) error += ": " + std::string(std::strerror(errno));
+    Abandon();
+    return false;
+}
+
+bool GifWriter::Open(const std::string& path, std::string& error) {
+    Abandon();
+    path_ = path;
+    struct stat st {};
+    if (path.empty() || path.back() == '/' || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+        error = "--gif " + path + ": is a folder, not a file name";
+        return false;
+    }
+    std::vector<char> name(path.begin(), path.end());
+    const char suffix[] = ".partXXXXXX";
+    name.insert(name.end(), suffix, suffix + sizeof suffix);
+    const int fd = mkstemp(name.data());
+    if (fd < 0) {
+        error = "--gif " + path + ": cannot write (" + std::strerror(errno) + ")";
+        return false;
+    }
+    temp_ = name.data();
+    // mkstemp makes the file private; the finished picture gets the usual mode.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    int code = 0;
+    gif_ = EGifOpenFileHandle(fd, &code);
+    if (gif_ == nullptr) {
+        close(fd);
+        return Failed("opening", code, error);
+    }
+    EGifSetGifVersion(gif_, true);
+    canvas_ = vcl::TBitmap{};
+    index_.clear();
+    frames_ = 0;
+    return true;
+}
+
+std::uint8_t GifWriter::Index(std::uint32_t rgb) {
+    auto it = index_.find(rgb);
+    if (it != index_.end()) return it->second;
+    const auto& p = Palette();
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        if (Distance(p[i], rgb) < Distance(p[best], rgb)) best = i;
+    const auto index = static_cast<std::uint8_t>(best);
+    index_.emplace(rgb, index);
+    return index;
+}
+
+bool GifWriter::AddFrame(const vcl::TBitmap& picture, std::int64_t delay, std::string& error) {
+    if (gif_ == nullptr) {
+        error = "--gif " + path_ + ": not open";
+        return false;
+    }
+    if (frames_ == 0) {
+        ColorMapObject* map = GifMakeMapObject(256, nullptr);
+        if (map == nullptr) return Failed("making the palette", E_GIF_ERR_NOT_ENOUGH_MEM, error);
+        for (int i = 0; i < 256; ++i) {
+            const std::uint32_t c = Palette()[static_cast<std::size_t>(i)];
+            map->Colors[i] = GifColorType{static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8),
+                                          static_cast<GifByteType>(c)};
+        }
+        const int ok = EGifPutScreenDesc(gif_, picture.Width, picture.Height, 8, 0, map);
+        GifFreeMapObject(map);
+        if (ok != GIF_OK) return Failed("writing the header", gif_->Error, error);
+        // Loops forever.
+        static GifByteType netscape[] = "NETSCAPE2.0";
+        static GifByteType loop[] = {1, 0, 0};
+        if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
+            EGifPutExtensionBlock(gif_, 11, netscape) != GIF_OK || EGifPutExtensionBlock(gif_, 3, loop) != GIF_OK ||
+            EGifPutExtensionTrailer(gif_) != GIF_OK)
+            return Failed("writing the loop", gif_->Error, error);
+        canvas_ = picture;
+        line_.resize(static_cast<std::size_t>(picture.Width));
+        return PutFrames(0, 0, picture.Width, picture.Height, delay, error);
+    }
+    if (picture.Width != canvas_.Width || picture.Height != canvas_.Height) {
+        error = "--gif " + path_ + ": the window changed its size";
+        Abandon();
+        return false;
+    }
+    // The smallest rectangle holding every changed pixel; an unchanged
+    // picture still makes a frame (one pixel) so the timing stays.
+    int x0 = picture.Width, y0 = picture.Height, x1 = -1, y1 = -1;
+    for (int y = 0; y < picture.Height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.Width);
+        const std::uint32_t* a = picture.Pixels.data() + row;
+        const std::uint32_t* b = canvas_.Pixels.data() + row;
+        int first = 0;
+        while (first < picture.Width && a[first] == b[first]) ++first;
+        if (first == picture.Width) continue;
+        int last = picture.Width - 1;
+        while (a[last] == b[last]) --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y;
+    }
+    if (x1 < 0) x0 = x1 = y0 = y1 = 0;
+    for (int y = y0; y <= y1; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.Width);
+        std::copy(picture.Pixels.begin() + static_cast<std::ptrdiff_t>(at + static_cast<std::size_t>(x0)),
+                  picture.Pixels.begin() + static_cast<std::ptrdiff_t>(at + static_cast<std::size_t>(x1) + 1),
+                  canvas_.Pixels.begin() + static_cast<std::ptrdiff_t>(at + static_cast<std::size_t>(x0)));
+    }
+    return PutFrames(x0, y0, x1 - x0 + 1, y1 - y0 + 1, delay, error);
+}
+
+// A delay longer than one frame can hold goes on in frames of one unchanged pixel.
+bool GifWriter::PutFrames(int x, int y, int w, int h, std::int64_t delay, std::string& error) {
+    if (!PutFrame(x, y, w, h, static_cast<int>(std::clamp<std::int64_t>(delay, 0, kMaxDelay)), error)) return false;
+    for (delay -= kMaxDelay; delay > 0; delay -= kMaxDelay)
+        if (!PutFrame(0, 0, 1, 1, static_cast<int>(std::min<std::int64_t>(delay, kMaxDelay)), error)) return false;
+    return true;
+}
+
+// One frame from the canvas: the rectangle, shown for delay hundredths,
+// left in place for the next frame to draw over.
+bool GifWriter::PutFrame(int x, int y, int w, int h, int delay, std::string& error) {
+    GraphicsControlBlock gcb{};
+    gcb.DisposalMode = DISPOSE_DO_NOT;
+    gcb.UserInputFlag = false;
+    gcb.DelayTime = delay;
+    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType ext[4];
+    const auto len = static_cast<int>(EGifGCBToExtension(&gcb, ext));
+    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, len, ext) != GIF_OK ||
+        EGifPutImageDesc(gif_, x, y, w, h, false, nullptr) != GIF_OK)
+        return Failed("writing a frame", gif_->Error, error);
+    for (int row = y; row < y + h; ++row) {
+        std::uint32_t previous = ~0u;
+        std::uint8_t index = 0;
+        for (int col = 0; col < w; ++col) {
+            const std::uint32_t c = canvas_.At(x + col, row);
+            if (c != previous) {
+                index = Index(c);
+                previous = c;
+            }
+            line_[static_cast<std::size_t>(col)] = index;
+        }
+        if (EGifPutLine(gif_, line_.data(), w) != GIF_OK) return Failed("writing a frame", gif_->Error, error);
+    }
+    ++frames_;
+    return true;
+}
+
+bool GifWriter::Finish(std::string& error) {
+    if (gif_ == nullptr || frames_ == 0) {
+        error = "--gif " + path_ + ": no frame to write";
+        Abandon();
+        return false;
+    }
+    int code = 0;
+    GifFileType* gif = gif_;
+    gif_ = nullptr;
+    if (EGifCloseFile(gif, &code) != GIF_OK) return Failed("completing the file", code, error);
+    if (std::rename(temp_.c_str(), path_.c_str()) != 0) {
+        error = "--gif " + path_ + ": cannot write (" + std::strerror(errno) + ")";
+        Abandon();
+        return false;
+    }
+    temp_.clear();
+    return true;
+}
+
+void GifWriter::Abandon() {
+    if (gif_ != nullptr) {
+        int code = 0;
+        EGifCloseFile(gif_, &code);
+        gif_ = nullptr;
+    }
+    if (!temp_.empty()) {
+        std::remove(temp_.c_str());
+        temp_.clear();
+    }
+}
+
+}  // namespace trace

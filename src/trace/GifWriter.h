@@ -1,0 +1,60 @@
+// Writes an animated GIF frame by frame, as the frames come: only the
+// rectangle that changed since the previous frame is stored, and nothing is
+// held but the picture the animation shows so far.
+//
+// The file grows beside its destination under a temporary name and takes its
+// place only when it is complete, so a failed export leaves no half-written
+// file behind.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "vcl/Render.h"
+
+struct GifFileType;
+
+namespace trace {
+
+class GifWriter {
+public:
+    GifWriter() = default;
+    ~GifWriter();  // an unfinished file is removed
+    GifWriter(const GifWriter&) = delete;
+    GifWriter& operator=(const GifWriter&) = delete;
+
+    // Creates the temporary file beside path. On failure returns false with
+    // a one-line message naming path.
+    bool Open(const std::string& path, std::string& error);
+    // Appends a frame shown for delay hundredths of a second. All frames
+    // have the size of the first.
+    bool AddFrame(const vcl::TBitmap& picture, std::int64_t delay, std::string& error);
+    // Completes the file and moves it to its place.
+    bool Finish(std::string& error);
+    // Removes the unfinished file.
+    void Abandon();
+
+    int Frames() const { return frames_; }
+
+    // The fixed palette: greys, and the program's lime, aqua and red each
+    // shaded down to black (what text and bevels blend into them).
+    static const std::array<std::uint32_t, 256>& Palette();
+
+private:
+    bool PutFrames(int x, int y, int w, int h, std::int64_t delay, std::string& error);
+    bool PutFrame(int x, int y, int w, int h, int delay, std::string& error);
+    std::uint8_t Index(std::uint32_t rgb);
+    bool Failed(const char* what, int code, std::string& error);
+
+    GifFileType* gif_ = nullptr;
+    std::string path_, temp_;
+    vcl::TBitmap canvas_;  // what the animation shows after the last frame
+    std::vector<std::uint8_t> line_;
+    std::unordered_map<std::uint32_t, std::uint8_t> index_;
+    int frames_ = 0;
+};
+
+}  // namespace trace
