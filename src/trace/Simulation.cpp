@@ -236,7 +236,7 @@ bool ParseNumber(const std::string& s, std::uint64_t max, std::uint64_t& value) 
     for (char c : s) {
         if (c < '0' || c > '9') return false;
         const std::uint64_t d = static_cast<std::uint64_t>(c - '0');
-        if (v > (max - d) / 10) return false;
+        if (d > max || v > (max - d) / 10) return false;  // d > max: max - d would wrap
         v = v * 10 + d;
     }
     value = v;
@@ -248,6 +248,18 @@ bool ParseNumber(const std::string& s, std::uint64_t max, std::uint64_t& value) 
 bool ParseArguments(const std::vector<std::string>& args, Options& options, std::string& error) {
     // Virtual times stay far below the range where a sum could overflow.
     constexpr std::uint64_t kMaxTime = std::uint64_t{1} << 52;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        // The message names the argument, so it must fit on one line.
+        if (args[i].empty()) {
+            error = "argument " + std::to_string(i + 1) + " is empty";
+            return false;
+        }
+        for (unsigned char c : args[i])
+            if (c < 0x20 || c == 0x7F) {
+                error = "argument " + std::to_string(i + 1) + " contains a control character";
+                return false;
+            }
+    }
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--tick-start" || a == "--at") {
