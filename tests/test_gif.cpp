@@ -1,0 +1,265 @@
+// The run as an animated GIF: frames, delays and pictures as a decoder sees
+// them, the option values, and what a failed export leaves behind.
+#include <dirent.h>
+#include <gif_lib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+#include "TestHilfe.h"
+#include "trace/GifExport.h"
+#include "vcl/Forms.h"
+#include "vcl/Render.h"
+
+namespace {
+
+// The palette is exact for the program's named colours and greys; text
+// blended into lime, aqua and red lands within this much of its colour.
+constexpr int kPaletteError = 4;
+
+struct Gif {
+    int width = 0, height = 0, frames = 0;
+    std::int64_t delays = 0;  // hundredths of a second
+    bool loops = false;
+    vcl::TBitmap first, last;  // the first frame, and the picture after the last
+};
+
+Gif Decode(const std::string& path) {
+    Gif out;
+    int code = 0;
+    GifFileType* g = DGifOpenFileName(path.c_str(), &code);
+    if (g == nullptr) {
+        ADD_FAILURE() << path << ": " << GifErrorString(code);
+        return out;
+    }
+    if (DGifSlurp(g) != GIF_OK) {
+        ADD_FAILURE() << path << ": " << GifErrorString(g->Error);
+        DGifCloseFile(g, &code);
+        return out;
+    }
+    out.width = g->SWidth;
+    out.height = g->SHeight;
+    out.frames = g->ImageCount;
+    vcl::TBitmap canvas{g->SWidth, g->SHeight, std::vector<std::uint32_t>(std::size_t(g->SWidth * g->SHeight), 0)};
+    for (int i = 0; i < g->ImageCount; ++i) {
+        const SavedImage& s = g->SavedImages[i];
+        GraphicsControlBlock gcb{};
+        EXPECT_EQ(DGifSavedExtensionToGCB(g, i, &gcb), GIF_OK);
+        out.delays += gcb.DelayTime;
+        if (i == 0)
+            for (int e = 0; e < s.ExtensionBlockCount; ++e)
+                out.loops |= s.ExtensionBlocks[e].Function == APPLICATION_EXT_FUNC_CODE &&
+                             std::string(reinterpret_cast<char*>(s.ExtensionBlocks[e].Bytes), 11) == "NETSCAPE2.0";
+        const ColorMapObject* map = s.ImageDesc.ColorMap ? s.ImageDesc.ColorMap : g->SColorMap;
+        const GifImageDesc& d = s.ImageDesc;
+        for (int y = 0; y < d.Height; ++y)
+            for (int x = 0; x < d.Width; ++x) {
+                const GifColorType c = map->Colors[s.RasterBits[y * d.Width + x]];
+                canvas.Pixels[std::size_t((d.Top + y) * canvas.Width + d.Left + x)] =
+                    std::uint32_t(c.Red) << 16 | std::uint32_t(c.Green) << 8 | c.Blue;
+            }
+        if (i == 0) out.first = canvas;
+    }
+    out.last = canvas;
+    DGifCloseFile(g, &code);
+    return out;
+}
+
+// The largest difference of one colour channel between two pictures.
+int Difference(const vcl::TBitmap& a, const vcl::TBitmap& b) {
+    EXPECT_EQ(a.Width, b.Width);
+    EXPECT_EQ(a.Height, b.Height);
+    if (a.Pixels.size() != b.Pixels.size()) return 256;
+    int worst = 0;
+    for (std::size_t i = 0; i < a.Pixels.size(); ++i)
+        for (int shift = 0; shift <= 16; shift += 8)
+            worst = std::max(worst, std::abs(int((a.Pixels[i] >> shift) & 0xFF) - int((b.Pixels[i] >> shift) & 0xFF)));
+    return worst;
+}
+
+// The window painted at time t of a schedule.
+vcl::TBitmap Screenshot(std::vector<trace::Input> inputs, std::uint64_t t, double scale) {
+    vcl::TBitmap shot;
+    inputs.push_back(CallAt(t, [&shot, scale] { vcl::PaintClientArea(*vcl::Application.MainForm(), scale, shot); }));
+    Simulate(inputs);
+    return shot;
+}
+
+std::string TempName(const std::string& name) {
+    return ::testing::TempDir() + "gd_gif_" + std::to_string(getpid()) + "_" + name;
+}
+
+std::set<std::string> Entries(const std::string& dir) {
+    std::set<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) names.insert(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+struct Export {
+    std::vector<Event> events;
+    bool ok = false;
+    std::string error;
+};
+
+Export ExportTo(const std::string& path, std::vector<trace::Input> inputs, double speed = 1, double scale = 1) {
+    trace::Options o;
+    o.inputs = std::move(inputs);
+    o.gif = path;
+    o.speed = speed;
+    o.scale = scale;
+    Export x;
+    trace::GifExport gif;
+    if (!gif.Open(o, x.error)) return x;
+    x.ok = gif.Run(o, [&x](const Event& e) { x.events.push_back(e); }, x.error);
+    return x;
+}
+
+struct Case {
+    const char* name;
+    std::vector<trace::Input> inputs;
+    double speed, scale;
+    bool sorts = true;  // the row ends sorted
+    std::size_t folded = 0;  // moments that share a hundredth with the next
+};
+
+class GifRun : public ::testing::TestWithParam<Case> {};
+
+// Frames: one for the opening window and one for each later moment with a
+// visible write or a click, moments closer than the GIF's hundredth of a
+// second sharing one; delays: the whole timeline plus the hold.
+TEST_P(GifRun, FramesDelaysAndPictures) {
+    const Case& c = GetParam();
+    const std::string path = TempName(std::string(c.name) + ".gif");
+    const Export x = ExportTo(path, c.inputs, c.speed, c.scale);
+    ASSERT_TRUE(x.ok) << x.error;
+    const Gif gif = Decode(path);
+    std::remove(path.c_str());
+
+    std::set<std::uint64_t> moments = {0};
+    for (const Event& e : x.events)
+        if (e.type == Event::Set || (e.type == Event::Input && e.input != Action::Close)) moments.insert(e.t);
+    std::set<long long> hundredths;
+    for (std::uint64_t t : moments) hundredths.insert(std::llround(static_cast<double>(t) / (10 * c.speed)));
+    EXPECT_EQ(gif.frames, static_cast<int>(hundredths.size()));
+    EXPECT_EQ(moments.size() - hundredths.size(), c.folded);
+
+    const double duration = static_cast<double>(x.events.back().t + trace::kGifHoldMs) / c.speed;
+    EXPECT_LE(std::abs(static_cast<double>(gif.delays) * 10 - duration), 5.0);
+    EXPECT_TRUE(gif.loops);
+
+    const std::uint64_t first = c.inputs.front().t;
+    const vcl::TBitmap opening = Screenshot({}, 0, c.scale);
+    EXPECT_EQ(gif.width, opening.Width);
+    EXPECT_EQ(gif.height, opening.Height);
+    if (first > 0) {
+        EXPECT_LE(Difference(gif.first, opening), kPaletteError);
+    }
+    const vcl::TBitmap end = Screenshot(c.inputs, x.events.back().t + 1, c.scale);
+    EXPECT_LE(Difference(gif.last, end), kPaletteError);
+    EXPECT_GT(Difference(end, opening), 100);  // the sorted row is no longer the opening one
+    if (c.sorts) {
+        EXPECT_EQ(Final(x.events).caption,
+                  (std::array<std::string, 10>{"10", "12", "18", "18", "20", "24", "25", "30", "33", "35"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schedules, GifRun,
+    ::testing::Values(
+        Case{"einfuegen_after_a_pause", {At(1500, Action::Select, 3), At(1500, Action::Start)}, 1, 1},
+        Case{"two_runs", {At(0, Action::Select, 3), At(0, Action::Start), At(50000, Action::Select, 1), At(50000, Action::Start)}, 1, 1},
+        Case{"nested", {At(0, Action::Select, 3), At(0, Action::Start), At(20000, Action::Start)}, 1, 1, false, 1},
+        Case{"fast", {At(700, Action::Select, 3), At(700, Action::Start)}, 4, 1},
+        Case{"projector", {At(700, Action::Select, 3), At(700, Action::Start)}, 1, 2}),
+    [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+TEST(GifOptions, ValuesInRange) {
+    struct Row {
+        std::vector<std::string> args;
+        double speed, scale;
+    };
+    const Row rows[] = {
+        {{"--gif", "a.gif"}, 1, 1},
+        {{"--gif", "a.gif", "--speed", "0.25", "--scale", "2"}, 0.25, 2},
+        {{"--speed", "16", "--scale", "1.5"}, 16, 1.5},
+        {{"--scale", "4", "--speed", "2.5"}, 2.5, 4},
+    };
+    for (const Row& r : rows) {
+        trace::Options o;
+        std::string error;
+        EXPECT_TRUE(trace::ParseArguments(r.args, o, error)) << error;
+        EXPECT_DOUBLE_EQ(o.speed, r.speed) << r.args[1];
+        EXPECT_DOUBLE_EQ(o.scale, r.scale) << r.args[1];
+    }
+}
+
+TEST(GifOptions, BadValuesNameTheArgument) {
+    const std::vector<std::vector<std::string>> rows = {
+        {"--speed", "0.2"}, {"--speed", "17"}, {"--speed", "1e1"}, {"--speed", "-2"}, {"--speed", "2.5.1"},
+        {"--speed", "."},   {"--scale", "0.5"}, {"--scale", "5"},   {"--scale", "x"},
+        {"--gif"},          {"--speed"},        {"--scale"},
+    };
+    for (const auto& args : rows) {
+        trace::Options o;
+        std::string error;
+        EXPECT_FALSE(trace::ParseArguments(args, o, error)) << args[0];
+        EXPECT_EQ(error.rfind(args[0], 0), 0u) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+// A file name that cannot be written fails before anything runs and leaves
+// nothing in the folder.
+TEST(GifFailure, UnwritablePathLeavesNoFile) {
+    const std::string dir = TempName("dir");
+    const std::string file = TempName("plain");
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    const std::string parent = ::testing::TempDir();
+    const std::string paths[] = {dir, dir + "/", dir + "/missing/x.gif", file + "/x.gif"};
+    for (const std::string& path : paths) {
+        const std::set<std::string> before = Entries(parent), inside = Entries(dir);
+        const Export x = ExportTo(path, {At(0, Action::Select, 3), At(0, Action::Start)});
+        EXPECT_FALSE(x.ok) << path;
+        EXPECT_TRUE(x.events.empty()) << path;  // nothing ran
+        EXPECT_NE(x.error.find(path), std::string::npos) << x.error;
+        EXPECT_EQ(Entries(parent), before) << path;
+        EXPECT_EQ(Entries(dir), inside) << path;
+    }
+    rmdir(dir.c_str());
+    std::remove(file.c_str());
+}
+
+// The driver's own contract: one line on stderr, status 2, no timeline.
+TEST(GifFailure, DriverExitsWithStatusTwo) {
+    const std::string out = TempName("out.txt"), err = TempName("err.txt");
+    const std::string command = std::string("'") + TRACE_EXE + "' --at 0:start --gif /nonexistent-folder/x.gif >'" +
+                                out + "' 2>'" + err + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    struct stat st {};
+    EXPECT_EQ(stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 0);
+    std::FILE* f = std::fopen(err.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char line[512] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
+    EXPECT_NE(std::string(line).find("--gif /nonexistent-folder/x.gif"), std::string::npos) << line;
+    EXPECT_EQ(std::fgets(line, sizeof line, f), nullptr);  // one line only
+    std::fclose(f);
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+}
+
+}  // namespace
