@@ -1,7 +1,106 @@
-// The trace driver: its timeline format and its command line.
+// The trace driver: its timeline lines and its command line.
+#include <sys/wait.h>
+
+#include <cstdio>
+
 #include "TestHilfe.h"
 
-TEST(Trace, TauschRunSmoke) {
-    auto ev = RunItem(0);
-    EXPECT_EQ(SumOfWaits(ev), 102500);
+namespace {
+
+TEST(Timeline, LinesOfAReset) {
+    const auto ev = Simulate({At(0, Action::Select, -1), At(0, Action::Start), At(7, Action::Close)});
+    std::vector<std::string> lines;
+    for (const auto& e : ev) lines.push_back(trace::ToJson(e));
+    ASSERT_EQ(lines.size(), 2u + 1 + 22 + 1 + 1 + 1 + 1);
+    EXPECT_EQ(lines[0], R"({"t":0,"input":"select","item":-1})");
+    EXPECT_EQ(lines[1], R"({"t":0,"input":"start"})");
+    EXPECT_EQ(lines[2], R"({"t":0,"run":"begin","item":-1,"depth":1})");
+    EXPECT_EQ(lines[3], R"({"t":0,"set":"Panel12","prop":"Left","value":44})");
+    EXPECT_EQ(lines[5], R"({"t":0,"set":"Panel01","prop":"Color","value":"clBtnFace"})");
+    EXPECT_EQ(lines[6], R"({"t":0,"set":"Panel01","prop":"Caption","value":"25"})");
+    EXPECT_EQ(lines[25], R"({"t":0,"run":"end","depth":1})");
+    EXPECT_EQ(lines[26], R"({"t":7,"input":"close"})");
+    EXPECT_EQ(lines[27], R"({"t":7,"exit":true})");
+    EXPECT_EQ(lines[28],
+              R"({"t":7,"final":{"karten":["Panel01","Panel02","Panel03","Panel04","Panel05","Panel06","Panel07",)"
+              R"("Panel08","Panel09","Panel10"],"caption":["25","10","18","30","24","12","35","33","18","20"],)"
+              R"("left":[28,86,145,203,262,320,379,437,496,554],"top":[153,153,153,153,153,153,153,153,153,153],)"
+              R"("color":["clBtnFace","clBtnFace","clBtnFace","clBtnFace","clBtnFace","clBtnFace","clBtnFace",)"
+              R"("clBtnFace","clBtnFace","clBtnFace"],"o":44,"x":44,"item":-1}})");
 }
+
+TEST(Timeline, WaitsSwapsAndRefusals) {
+    Event w(Event::Wait);
+    w.t = 12;
+    w.ms = 500;
+    EXPECT_EQ(trace::ToJson(w), R"({"t":12,"wait":500})");
+    Event s(Event::Swap);
+    s.t = 3;
+    s.a = 4;
+    s.b = 4;
+    EXPECT_EQ(trace::ToJson(s), R"({"t":3,"swap":[4,4]})");
+    Event r(Event::RunRefused);
+    r.depth = 64;
+    EXPECT_EQ(trace::ToJson(r), R"({"t":0,"run":"refused","depth":64})");
+    Event c(Event::Set);
+    c.control = "Panel05";
+    c.prop = vcl::TProperty::Color;
+    c.value = vcl::clAqua;
+    EXPECT_EQ(trace::ToJson(c), R"({"t":0,"set":"Panel05","prop":"Color","value":"clAqua"})");
+}
+
+struct Argumente {
+    std::vector<std::string> args;
+    const char* errorNames;  // nullptr: accepted
+};
+
+class CommandLine : public ::testing::TestWithParam<Argumente> {};
+
+TEST_P(CommandLine, AcceptsGoodArgumentsAndNamesTheBadOne) {
+    const Argumente a = GetParam();
+    trace::Options o;
+    std::string error;
+    const bool ok = trace::ParseArguments(a.args, o, error);
+    if (a.errorNames == nullptr) {
+        EXPECT_TRUE(ok) << error;
+    } else {
+        EXPECT_FALSE(ok);
+        EXPECT_NE(error.find(a.errorNames), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trace, CommandLine,
+    ::testing::Values(Argumente{{"--at", "0:start", "--at", "5:select=-1", "--at", "9:close"}, nullptr},
+                      Argumente{{"--tick-start", "4294967295", "--at", "0:select=4"}, nullptr},
+                      Argumente{{"--at", "0start"}, "0start"},
+                      Argumente{{"--at", "-1:start"}, "-1:start"},
+                      Argumente{{"--at", "1.5:start"}, "1.5:start"},
+                      Argumente{{"--at", ":start"}, ":start"},
+                      Argumente{{"--at", "3:stop"}, "3:stop"},
+                      Argumente{{"--at", "3:select=5"}, "3:select=5"},
+                      Argumente{{"--at", "3:select=-2"}, "3:select=-2"},
+                      Argumente{{"--at", "3:select="}, "3:select="},
+                      Argumente{{"--at", "99999999999999999999999:start"}, "99999999999999999999999"},
+                      Argumente{{"--tick-start", "4294967296"}, "4294967296"},
+                      Argumente{{"--tick-start", "-1"}, "--tick-start"},
+                      Argumente{{"--tick-start"}, "--tick-start"},
+                      Argumente{{"--at"}, "--at"},
+                      Argumente{{"start"}, "start"}));
+
+// The executable: a bad argument gives one line on stderr, status 2 and no timeline.
+TEST(CommandLine, TheDriverRefusesABadArgumentWithStatus2) {
+    const std::string cmd = std::string(TRACE_EXE) + " --at 0:start --at 5:jump 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p) != nullptr) out += buf;
+    const int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(out, "grafische_darstellung_trace: --at 5:jump: unknown action (start, select=N or close)\n");
+}
+
+}  // namespace

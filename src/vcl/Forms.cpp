@@ -156,7 +156,7 @@ void TForm::Show() {
 }
 
 TControl* TForm::ActiveControl() const {
-    QWidget* f = QApplication::focusWidget();
+    QWidget* f = Widget()->focusWidget();  // the window's focus, also while another window is active
     for (int i = 0; f != nullptr && i < ComponentCount(); ++i) {
         auto* c = dynamic_cast<TControl*>(Components(i));
         if (c != nullptr && (c->Widget() == f || c->Widget()->isAncestorOf(f))) return c;
