@@ -1,5 +1,7 @@
 #include "vcl/Controls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGroupBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -8,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
+#include <cctype>
 #include <cstdio>
 
 namespace vcl {
@@ -24,6 +27,7 @@ public:
     explicit PanelWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
     QString text;
     QColor face = ToQColor(clBtnFace);
+    bool marker = false;  // a pointer, not a card (for screen readers)
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -40,6 +44,75 @@ protected:
         p.drawText(rect(), Qt::AlignCenter, text);
     }
 };
+
+// What a screen reader is told of a panel. A panel whose caption is one
+// letter marks a place on the row (the pointers O and X): it is named
+// "Zeiger" and its letter, and described by the card it stands over. Every
+// other panel is a card, named by its caption and described by its place.
+bool IsMarker(const std::string& caption) {
+    return caption.size() == 1 && std::isalpha(static_cast<unsigned char>(caption[0])) != 0;
+}
+
+class PanelAccessible : public QAccessibleWidget {
+public:
+    explicit PanelAccessible(QWidget* w) : QAccessibleWidget(w) {}
+    QAccessible::Role role() const override {
+        return static_cast<const PanelWidget*>(widget())->marker ? QAccessible::Indicator : QAccessible::StaticText;
+    }
+};
+
+QAccessibleInterface* PanelAccessibleFactory(const QString&, QObject* object) {
+    auto* w = dynamic_cast<PanelWidget*>(object);
+    return w != nullptr ? new PanelAccessible(w) : nullptr;
+}
+
+void SetAccessibleText(QWidget* w, const QString& name, const QString& description) {
+    if (w->accessibleName() != name) w->setAccessibleName(name);
+    if (w->accessibleDescription() != description) w->setAccessibleDescription(description);
+}
+
+// Places count from 1 at the left; cards that share a Left share a place.
+int PlaceOf(const TControl& card, const std::vector<const TControl*>& cards) {
+    int place = 1;
+    for (const TControl* c : cards)
+        if (c->Left() < card.Left()) ++place;
+    return place;
+}
+
+// Renames and redescribes every panel beside Changed after Changed has moved
+// or taken a new caption: a card's place and what a pointer stands over
+// depend on all of them.
+void DescribePanels(const TControl& Changed) {
+    if (dynamic_cast<const TPanel*>(&Changed) == nullptr || Changed.Owner() == nullptr) return;
+    std::vector<const TControl*> cards, markers;
+    const TComponent& owner = *Changed.Owner();
+    for (int i = 0; i < owner.ComponentCount(); ++i) {
+        const auto* p = dynamic_cast<const TPanel*>(owner.Components(i));
+        if (p == nullptr || p->Widget() == nullptr || p->Parent() != Changed.Parent()) continue;
+        (IsMarker(p->Caption()) ? markers : cards).push_back(p);
+    }
+    for (const TControl* c : cards) {
+        static_cast<PanelWidget*>(c->Widget())->marker = false;
+        SetAccessibleText(c->Widget(), QString::fromStdString(c->Caption()),
+                          QStringLiteral("Karte auf Platz %1").arg(PlaceOf(*c, cards)));
+    }
+    for (const TControl* m : markers) {
+        // The card below the marker's middle; the nearest one if a card has
+        // dropped below another.
+        const int middle = m->Left() + m->Width() / 2;
+        const TControl* below = nullptr;
+        for (const TControl* c : cards)
+            if (c->Left() <= middle && middle < c->Left() + c->Width() && c->Top() > m->Top() &&
+                (below == nullptr || c->Top() < below->Top()))
+                below = c;
+        const QString over = below == nullptr ? QStringLiteral("über keiner Karte")
+                                              : QStringLiteral("über Karte %1 auf Platz %2")
+                                                    .arg(QString::fromStdString(below->Caption()))
+                                                    .arg(PlaceOf(*below, cards));
+        static_cast<PanelWidget*>(m->Widget())->marker = true;
+        SetAccessibleText(m->Widget(), QStringLiteral("Zeiger ") + QString::fromStdString(m->Caption()), over);
+    }
+}
 
 // Outside dialogs a Qt push button ignores Return and Enter; ours clicks.
 class ButtonWidget : public QPushButton {
@@ -136,12 +209,14 @@ void TControl::Notify(TProperty p, const TPropertyValue& v) {
 void TControl::SetLeft(int Value) {
     left_ = Value;
     if (widget_ != nullptr) widget_->move(left_, top_);
+    DescribePanels(*this);
     Notify(TProperty::Left, Value);
 }
 
 void TControl::SetTop(int Value) {
     top_ = Value;
     if (widget_ != nullptr) widget_->move(left_, top_);
+    DescribePanels(*this);
     Notify(TProperty::Top, Value);
 }
 
@@ -152,11 +227,13 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     height_ = AHeight;
     if (widget_ != nullptr) widget_->setGeometry(left_, top_, width_, height_);
     BoundsChanged();
+    DescribePanels(*this);
 }
 
 void TControl::SetCaption(const std::string& Value) {
     caption_ = Value;
     CaptionChanged();
+    DescribePanels(*this);
     Notify(TProperty::Caption, Value);
 }
 
@@ -180,6 +257,8 @@ void TControl::Click() {
 
 TPanel::TPanel(TComponent* AOwner, std::string AName, TControl* AParent)
     : TControl(AOwner, std::move(AName), AParent) {
+    static const bool accessible = (QAccessible::installFactory(&PanelAccessibleFactory), true);
+    (void)accessible;
     auto* w = new PanelWidget(AParent != nullptr ? AParent->Widget() : nullptr);
     w->setFocusPolicy(Qt::NoFocus);
     AttachWidget(w);

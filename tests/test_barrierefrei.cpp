@@ -1,0 +1,134 @@
+// What a screen reader learns of the window through Qt's accessibility
+// interface: cards by their captions, the pointers O and X by name and by the
+// card they stand over, and the changes it is told of while cards move.
+#include <QAccessible>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "TestHilfe.h"
+#include "grafische_Darstellung.h"
+
+namespace {
+
+QAccessibleInterface* Accessible(vcl::TControl* c) { return QAccessible::queryAccessibleInterface(c->Widget()); }
+
+std::string Text(vcl::TControl* c, QAccessible::Text t) { return Accessible(c)->text(t).toStdString(); }
+
+// Runs f once the window is open; the form exists only during the run.
+void WithWindow(std::function<void()> f) { Simulate({CallAt(0, std::move(f))}); }
+
+struct Seen {
+    std::string name, role, description;
+};
+
+Seen Look(vcl::TControl* c) {
+    const QAccessible::Role r = Accessible(c)->role();
+    const std::string role = r == QAccessible::StaticText ? "StaticText" : r == QAccessible::Indicator ? "Indicator" : "other";
+    return {Text(c, QAccessible::Name), role, Text(c, QAccessible::Description)};
+}
+
+TEST(Barrierefrei, WindowOpensWithCardsNamedByCaptionAndPointersOverTheFirstCard) {
+    std::vector<Seen> seen;
+    WithWindow([&] {
+        for (vcl::TControl* c : {Form1->Panel01, Form1->Panel02, Form1->Panel03, Form1->Panel04, Form1->Panel05,
+                                 Form1->Panel06, Form1->Panel07, Form1->Panel08, Form1->Panel09, Form1->Panel10,
+                                 Form1->Panel12, Form1->Panel13})
+            seen.push_back(Look(c));
+    });
+    const std::vector<std::string> captions = {"25", "10", "18", "30", "24", "12", "35", "33", "18", "20"};
+    ASSERT_EQ(seen.size(), 12u);
+    for (std::size_t k = 0; k < 10; ++k) {
+        SCOPED_TRACE("card " + std::to_string(k + 1));
+        EXPECT_EQ(seen[k].name, captions[k]);
+        EXPECT_EQ(seen[k].role, "StaticText");
+        EXPECT_EQ(seen[k].description, "Karte auf Platz " + std::to_string(k + 1));
+    }
+    EXPECT_EQ(seen[10].name, "Zeiger O");
+    EXPECT_EQ(seen[11].name, "Zeiger X");
+    for (std::size_t i : {10u, 11u}) {
+        EXPECT_EQ(seen[i].role, "Indicator");
+        EXPECT_EQ(seen[i].description, "über Karte 25 auf Platz 1");
+    }
+}
+
+TEST(Barrierefrei, PointerDescribesTheCardBelowItsMiddle) {
+    struct Case {
+        int left;
+        const char* description;
+    };
+    const std::vector<Case> cases = {
+        {47, "über Karte 25 auf Platz 1"},   // pointing at slot 0
+        {105, "über Karte 10 auf Platz 2"},  // pointing at slot 1
+        {573, "über Karte 20 auf Platz 10"}, // pointing at the rightmost card
+        {72, "über keiner Karte"},           // middle 79: the gap between the first two cards
+        {20, "über keiner Karte"},           // middle 27: one pixel left of the row
+        {21, "über Karte 25 auf Platz 1"},   // middle 28: the first card's left edge
+        {0, "über keiner Karte"},
+    };
+    std::vector<std::string> got;
+    WithWindow([&] {
+        for (const Case& c : cases) {
+            Form1->Panel13->SetLeft(c.left);
+            got.push_back(Text(Form1->Panel13, QAccessible::Description));
+        }
+    });
+    ASSERT_EQ(got.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(got[i], cases[i].description) << "Left " << cases[i].left;
+}
+
+TEST(Barrierefrei, NamesFollowCaptions) {
+    std::string card, pointer;
+    WithWindow([&] {
+        Karten[3]->SetCaption("77");
+        Form1->Panel12->SetLeft(Karten[3]->Left() + 19);
+        card = Text(Karten[3], QAccessible::Name);
+        pointer = Text(Form1->Panel12, QAccessible::Description);
+    });
+    EXPECT_EQ(card, "77");
+    EXPECT_EQ(pointer, "über Karte 77 auf Platz 4");
+}
+
+// What a reader finds after each step of one exchange of Tausch Sort, in
+// which "10" (slot 1, under X) and "25" (slot 0, under O) trade places. The
+// steps fall 500 ms apart on the simulated clock; each look comes between two.
+std::string Snapshot() {
+    std::string out;
+    for (vcl::TControl* c : {Form1->Panel12, Form1->Panel13, Form1->Panel01, Form1->Panel02})
+        out += (out.empty() ? "" : " | ") + Text(c, QAccessible::Name) + ": " + Text(c, QAccessible::Description);
+    return out;
+}
+
+TEST(Barrierefrei, ExchangeCanBeFollowedStepByStep) {
+    std::vector<std::string> seen;
+    std::vector<trace::Input> inputs = {CallAt(0, [] {
+        Form1->Panel12->SetLeft(Karten[0]->Left() + 19);  // O on slot 0
+        Form1->Panel13->SetLeft(Karten[1]->Left() + 19);  // X on slot 1
+        Form1->Tausche(0, 1);
+    })};
+    for (std::uint64_t t = 250; t <= 2750; t += 500) inputs.push_back(CallAt(t, [&] { seen.push_back(Snapshot()); }));
+    Simulate(inputs);
+    const std::vector<std::string> expected = {
+        // before the first step
+        "Zeiger O: über Karte 25 auf Platz 1 | Zeiger X: über Karte 10 auf Platz 2 | "
+        "25: Karte auf Platz 1 | 10: Karte auf Platz 2",
+        // "10" has dropped below the row: X still stands over it
+        "Zeiger O: über Karte 25 auf Platz 1 | Zeiger X: über Karte 10 auf Platz 2 | "
+        "25: Karte auf Platz 1 | 10: Karte auf Platz 2",
+        // "10" has passed below "25": X stands over no card
+        "Zeiger O: über Karte 25 auf Platz 1 | Zeiger X: über keiner Karte | "
+        "25: Karte auf Platz 1 | 10: Karte auf Platz 1",
+        // "25" has moved into the second place
+        "Zeiger O: über Karte 10 auf Platz 1 | Zeiger X: über Karte 25 auf Platz 2 | "
+        "25: Karte auf Platz 2 | 10: Karte auf Platz 1",
+        // "10" has risen into the row; nothing more changes
+        "Zeiger O: über Karte 10 auf Platz 1 | Zeiger X: über Karte 25 auf Platz 2 | "
+        "25: Karte auf Platz 2 | 10: Karte auf Platz 1",
+        "Zeiger O: über Karte 10 auf Platz 1 | Zeiger X: über Karte 25 auf Platz 2 | "
+        "25: Karte auf Platz 2 | 10: Karte auf Platz 1",
+    };
+    EXPECT_EQ(seen, expected);
+}
+
+}  // namespace
