@@ -1,0 +1,71 @@
+// xfenster close|minimise|restore|shown WINDOW
+//
+// What a window manager would do to a top-level window, for X servers that
+// run without one:
+//   close     sends the close request (a WM_DELETE_WINDOW client message), as
+//             the title bar's close button does
+//   minimise  unmaps the window and marks it iconic, as minimising does
+//   restore   maps it again and marks it normal
+//   shown     exit status 0 if the window is mapped and viewable, 1 if not
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void SetWmState(Display* d, Window w, long state) {
+    const Atom wmState = XInternAtom(d, "WM_STATE", False);
+    long data[2] = {state, None};
+    XChangeProperty(d, w, wmState, wmState, 32, PropModeReplace, reinterpret_cast<unsigned char*>(data), 2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: xfenster close|minimise|restore|shown WINDOW\n");
+        return 2;
+    }
+    char* end = nullptr;
+    const unsigned long id = std::strtoul(argv[2], &end, 0);
+    if (end == argv[2] || *end != '\0') {
+        std::fprintf(stderr, "xfenster: %s: not a window id\n", argv[2]);
+        return 2;
+    }
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) {
+        std::fprintf(stderr, "xfenster: cannot open the display\n");
+        return 2;
+    }
+    const Window w = static_cast<Window>(id);
+    int status = 0;
+    if (std::strcmp(argv[1], "close") == 0) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, w, False, NoEventMask, &e);
+    } else if (std::strcmp(argv[1], "minimise") == 0) {
+        SetWmState(d, w, IconicState);
+        XUnmapWindow(d, w);
+    } else if (std::strcmp(argv[1], "restore") == 0) {
+        SetWmState(d, w, NormalState);
+        XMapWindow(d, w);
+    } else if (std::strcmp(argv[1], "shown") == 0) {
+        XWindowAttributes a{};
+        status = (XGetWindowAttributes(d, w, &a) != 0 && a.map_state == IsViewable) ? 0 : 1;
+    } else {
+        std::fprintf(stderr, "xfenster: %s: unknown command\n", argv[1]);
+        status = 2;
+    }
+    XSync(d, False);
+    XCloseDisplay(d);
+    return status;
+}
