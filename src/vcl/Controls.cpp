@@ -114,14 +114,16 @@ void DescribePanels(const TControl& Changed) {
     }
 }
 
-// Outside dialogs a Qt push button ignores Return and Enter; ours clicks.
+// Outside dialogs a Qt push button ignores Return and Enter; ours clicks,
+// also on the keypad's Enter (Qt reports it with the keypad modifier).
 class ButtonWidget : public QPushButton {
 public:
     explicit ButtonWidget(QWidget* parent) : QPushButton(parent) { setAutoDefault(false); }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+            (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             e->accept();
             click();
             return;
