@@ -3,9 +3,14 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QTimer>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
+#include <ctime>
 #include <memory>
 
 #include "vcl/Forms.h"
@@ -20,16 +25,56 @@ TRealClock& RealClock() {
     return clock;
 }
 
-// Wakes a blocked dispatcher after about a millisecond.
-QTimer& WakeTimer() {
-    static QTimer* timer = [] {
-        auto* t = new QTimer(QCoreApplication::instance());
-        t->setSingleShot(true);
-        t->setTimerType(Qt::PreciseTimer);
-        t->setInterval(1);
-        return t;
-    }();
-    return *timer;
+std::int64_t MonotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// Wakes a blocked dispatcher at the next step of the millisecond counter: a
+// timer on the kernel's monotonic clock, set to the exact nanosecond, whose
+// descriptor the dispatcher watches beside the window system's. So a pass
+// that blocks returns just after the counter has moved on, and a wait ends
+// within a few microseconds of its last step.
+class TickWaker {
+public:
+    TickWaker() : fd_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
+        if (fd_ < 0) return;
+        notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(notifier_, &QSocketNotifier::activated, [fd = fd_] {
+            std::uint64_t expirations;
+            if (read(fd, &expirations, sizeof expirations) < 0) return;  // nothing to take: already taken
+        });
+    }
+    ~TickWaker() {
+        delete notifier_.data();
+        if (fd_ >= 0) close(fd_);
+    }
+    TickWaker(const TickWaker&) = delete;
+    TickWaker& operator=(const TickWaker&) = delete;
+
+    // Qt's application may have been ended and made anew since.
+    bool Usable() const { return !notifier_.isNull(); }
+
+    // Sets the timer to the next step of the counter.
+    bool Arm() {
+        const std::int64_t next = (MonotonicNs() / 1000000 + 1) * 1000000;
+        itimerspec when{};
+        when.it_value.tv_sec = time_t(next / 1000000000);
+        when.it_value.tv_nsec = long(next % 1000000000);
+        return timerfd_settime(fd_, TFD_TIMER_ABSTIME, &when, nullptr) == 0;
+    }
+
+private:
+    int fd_;
+    QPointer<QSocketNotifier> notifier_;
+};
+
+TickWaker* Waker() {
+    static std::unique_ptr<TickWaker> waker;
+    if (QCoreApplication::instance() == nullptr) return nullptr;
+    if (!waker || !waker->Usable()) waker = std::make_unique<TickWaker>();
+    return waker->Usable() ? waker.get() : nullptr;
 }
 }  // namespace
 
@@ -42,20 +87,20 @@ TClockDriver& ClockDriver() { return gDriver != nullptr ? *gDriver : RealClock()
 TRealClock::TRealClock() = default;
 
 std::uint32_t TRealClock::TickCount() {
-    using namespace std::chrono;
-    const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(MonotonicNs() / 1000000));
 }
 
+// One iteration of the dispatcher handles what is pending and returns; with
+// nothing pending it blocks until an event comes or the counter steps on.
 void TRealClock::ProcessMessages() {
     QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
     if (d == nullptr) return;
-    if (d->processEvents(QEventLoop::AllEvents)) return;
-    // Nothing was pending: sleep until the next event, at most about 1 ms.
-    QTimer& wake = WakeTimer();
-    wake.start();
+    TickWaker* waker = Waker();
+    if (waker == nullptr || !waker->Arm()) {
+        d->processEvents(QEventLoop::AllEvents);
+        return;
+    }
     d->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    wake.stop();
 }
 
 void TRealClock::RunLoop() {

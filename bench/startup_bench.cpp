@@ -1,0 +1,114 @@
+// startup_bench PROGRAM BARE [ROUNDS]
+//
+// Starts PROGRAM and BARE in turn (alternating which goes first), each with
+// the first-frame probe, and measures the time from fork to the first painted
+// frame and the peak resident memory of the process at that moment. Needs a
+// display (run it under xvfb-run -a). Prints table rows.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Messung.h"
+
+using bench::Fmt;
+using bench::Row;
+
+namespace {
+
+struct Start {
+    bool ok = false;
+    double ms = 0;   // fork to first painted frame
+    double rssKb = 0;  // peak resident set size
+};
+
+Start Launch(const char* path) {
+    Start s;
+    int p[2];
+    if (pipe2(p, O_CLOEXEC) != 0) return s;
+    const std::int64_t t0 = bench::NowNs();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = dup(p[1]);  // without close-on-exec
+        setenv("BENCH_FRAME_FD", std::to_string(fd).c_str(), 1);
+        execl(path, path, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(p[1]);
+    if (pid < 0) {
+        close(p[0]);
+        return s;
+    }
+    pollfd pfd{p[0], POLLIN, 0};
+    char buf[32] = {};
+    ssize_t n = 0;
+    if (poll(&pfd, 1, 20000) == 1) n = read(p[0], buf, sizeof buf - 1);
+    close(p[0]);
+    if (n <= 0) kill(pid, SIGKILL);
+    int status = 0;
+    rusage ru{};
+    wait4(pid, &status, 0, &ru);
+    if (n <= 0) return s;
+    s.ok = true;
+    s.ms = double(std::strtoll(buf, nullptr, 10) - t0) / 1e6;
+    s.rssKb = double(ru.ru_maxrss);
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: startup_bench PROGRAM BARE [ROUNDS]\n");
+        return 2;
+    }
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : 15;
+    bench::Header("Start-up to the first painted frame, against a bare Qt window (Xvfb)");
+    Launch(argv[1]);  // warms the caches for both
+    Launch(argv[2]);
+    std::vector<double> progMs, bareMs, progKb, bareKb, timeRatio, memRatio;
+    int failed = 0;
+    for (int r = 0; r < rounds; ++r) {
+        Start prog, bare;
+        if (r % 2 == 0) {
+            prog = Launch(argv[1]);
+            bare = Launch(argv[2]);
+        } else {
+            bare = Launch(argv[2]);
+            prog = Launch(argv[1]);
+        }
+        if (!prog.ok || !bare.ok) {
+            ++failed;
+            continue;
+        }
+        progMs.push_back(prog.ms);
+        bareMs.push_back(bare.ms);
+        progKb.push_back(prog.rssKb);
+        bareKb.push_back(bare.rssKb);
+        timeRatio.push_back(prog.ms / bare.ms);
+        memRatio.push_back(prog.rssKb / bare.rssKb);
+    }
+    if (progMs.empty()) {
+        Row("start-up ratio program / bare window", "not measured: no frame was reported (no display?)", "<= 1.2", 0);
+        Row("peak memory ratio program / bare window", "not measured", "<= 1.2", 0);
+        return 1;
+    }
+    const auto pm = bench::Summarize(progMs), bm = bench::Summarize(bareMs);
+    const double tr = bench::Summarize(timeRatio).median, mr = bench::Summarize(memRatio).median;
+    Row("start-up of the program min / median / max", Fmt("%.1f", pm.min) + " / " + Fmt("%.1f", pm.median) + " / " +
+                                                         Fmt("%.1f ms", pm.max) + " (n=" + std::to_string(pm.n) + ")");
+    Row("start-up of the bare window min / median / max", Fmt("%.1f", bm.min) + " / " + Fmt("%.1f", bm.median) +
+                                                             " / " + Fmt("%.1f ms", bm.max));
+    Row("start-up ratio program / bare window (median of pairs)", Fmt("%.3f", tr), "<= 1.2", tr <= 1.2);
+    Row("peak memory program / bare window (medians)", Fmt("%.0f KiB", bench::Summarize(progKb).median) + " / " +
+                                                         Fmt("%.0f KiB", bench::Summarize(bareKb).median));
+    Row("peak memory ratio program / bare window (median of pairs)", Fmt("%.3f", mr), "<= 1.2", mr <= 1.2);
+    if (failed > 0) Row("rounds without a frame", std::to_string(failed));
+    return 0;
+}
