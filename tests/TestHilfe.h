@@ -52,6 +52,7 @@ std::vector<Event> RunItem(int item);
 std::int64_t SumOfWaits(const std::vector<Event>& events);
 int CountOf(const std::vector<Event>& events, Event::Type type);
 const trace::FinalState& Final(const std::vector<Event>& events);
+const trace::FinalState& Final(std::vector<Event>&& events) = delete;  // would dangle
 // The ten names Panel01 to Panel10 in the order given by numbers 1 to 10.
 std::array<std::string, 10> Panels(std::array<int, 10> numbers);
 

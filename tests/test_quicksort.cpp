@@ -213,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(QuickSort, QuickSortEnd,
                                            QuickEnde{2, {30, 88, 147, 206, 263, 322, 376, 435, 493, 550}}));
 
 TEST(QuickSort, EndPointersAndRechtsXAfterTheFirstRun) {
-    const auto& f = Final(RunItem(kQuick));
+    const auto ev = RunItem(kQuick);
+    const auto& f = Final(ev);
     EXPECT_EQ(f.o, 514);
     EXPECT_EQ(f.x, 572);
     int rechtsXInside = 0;  // read after the run, while the program still runs

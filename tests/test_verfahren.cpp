@@ -268,7 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
 // "18" cards change their order; Einfügen, Tausch and Bubble Sort keep it.
 TEST(Verfahren, OrderOfTheTwoEqualCards) {
     for (int item : {kTausch, kBubble, kAuswaehlen, kEinfuegen}) {
-        const auto& f = Final(RunItem(item));
+        const auto ev = RunItem(item);
+        const auto& f = Final(ev);
         const bool swapped = item == kAuswaehlen;
         EXPECT_EQ(f.karten[2], swapped ? "Panel09" : "Panel03") << item;
         EXPECT_EQ(f.karten[3], swapped ? "Panel03" : "Panel09") << item;
