@@ -243,6 +243,23 @@ TEST_F(Dpi, DroppedCardMovesSeventyPixelsTimesTheScale) {
     }
 }
 
+// Sharp, not enlarged: a picture drawn at scale 1 and blown up would consist
+// of uniform 2x2 blocks. The captions of the row at scale 2 must have detail
+// finer than that.
+TEST_F(Dpi, CaptionsAreDrawnAtDoubleDensity) {
+    const Picture& p = two_->offen;
+    ASSERT_EQ(p.width, 2 * 632);
+    for (const Rect& card : kCards) {
+        int fine = 0;  // inside the bevel: the caption alone
+        for (int y = 2 * (card.top + 4); y < 2 * (card.top + card.height - 4); y += 2)
+            for (int x = 2 * (card.left + 4); x < 2 * (card.left + card.width - 4); x += 2) {
+                const std::uint32_t c = p.At(x, y);
+                if (p.At(x + 1, y) != c || p.At(x, y + 1) != c || p.At(x + 1, y + 1) != c) ++fine;
+            }
+        EXPECT_GE(fine, 10) << card.name << ": 2x2 blocks with detail in its caption";
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
