@@ -25,7 +25,7 @@ struct Seen {
 
 Seen Look(vcl::TControl* c) {
     const QAccessible::Role r = Accessible(c)->role();
-    const std::string role = r == QAccessible::StaticText ? "StaticText" : r == QAccessible::Indicator ? "Indicator" : "other";
+    const std::string role = r == QAccessible::StaticText ? "StaticText" : "other";
     return {Text(c, QAccessible::Name), role, Text(c, QAccessible::Description)};
 }
 
@@ -48,7 +48,7 @@ TEST(Barrierefrei, WindowOpensWithCardsNamedByCaptionAndPointersOverTheFirstCard
     EXPECT_EQ(seen[10].name, "Zeiger O");
     EXPECT_EQ(seen[11].name, "Zeiger X");
     for (std::size_t i : {10u, 11u}) {
-        EXPECT_EQ(seen[i].role, "Indicator");
+        EXPECT_EQ(seen[i].role, "StaticText");
         EXPECT_EQ(seen[i].description, "über Karte 25 auf Platz 1");
     }
 }

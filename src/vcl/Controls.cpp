@@ -27,7 +27,6 @@ public:
     explicit PanelWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
     QString text;
     QColor face = ToQColor(clBtnFace);
-    bool marker = false;  // a pointer, not a card (for screen readers)
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -53,17 +52,11 @@ bool IsMarker(const std::string& caption) {
     return caption.size() == 1 && std::isalpha(static_cast<unsigned char>(caption[0])) != 0;
 }
 
-class PanelAccessible : public QAccessibleWidget {
-public:
-    explicit PanelAccessible(QWidget* w) : QAccessibleWidget(w) {}
-    QAccessible::Role role() const override {
-        return static_cast<const PanelWidget*>(widget())->marker ? QAccessible::Indicator : QAccessible::StaticText;
-    }
-};
-
+// Cards and pointers are read as text (a label on the desktop's
+// accessibility bus), which every screen reader speaks.
 QAccessibleInterface* PanelAccessibleFactory(const QString&, QObject* object) {
     auto* w = dynamic_cast<PanelWidget*>(object);
-    return w != nullptr ? new PanelAccessible(w) : nullptr;
+    return w != nullptr ? new QAccessibleWidget(w, QAccessible::StaticText) : nullptr;
 }
 
 void SetAccessibleText(QWidget* w, const QString& name, const QString& description) {
@@ -92,7 +85,6 @@ void DescribePanels(const TControl& Changed) {
         (IsMarker(p->Caption()) ? markers : cards).push_back(p);
     }
     for (const TControl* c : cards) {
-        static_cast<PanelWidget*>(c->Widget())->marker = false;
         SetAccessibleText(c->Widget(), QString::fromStdString(c->Caption()),
                           QStringLiteral("Karte auf Platz %1").arg(PlaceOf(*c, cards)));
     }
@@ -109,7 +101,6 @@ void DescribePanels(const TControl& Changed) {
                                               : QStringLiteral("über Karte %1 auf Platz %2")
                                                     .arg(QString::fromStdString(below->Caption()))
                                                     .arg(PlaceOf(*below, cards));
-        static_cast<PanelWidget*>(m->Widget())->marker = true;
         SetAccessibleText(m->Widget(), QStringLiteral("Zeiger ") + QString::fromStdString(m->Caption()), over);
     }
 }
