@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 15;
+    // Both get the same private runtime folder, so neither has to make or
+    // complain about one.
+    char runtime[] = "/tmp/startup_bench-XXXXXX";
+    if (std::getenv("XDG_RUNTIME_DIR") == nullptr && mkdtemp(runtime) != nullptr) setenv("XDG_RUNTIME_DIR", runtime, 1);
     bench::Header("Start-up to the first painted frame, against a bare Qt window (Xvfb)");
     Launch(argv[1]);  // warms the caches for both
     Launch(argv[2]);
@@ -110,5 +115,6 @@ int main(int argc, char** argv) {
                                                          Fmt("%.0f KiB", bench::Summarize(bareKb).median));
     Row("peak memory ratio program / bare window (median of pairs)", Fmt("%.3f", mr), "<= 1.2", mr <= 1.2);
     if (failed > 0) Row("rounds without a frame", std::to_string(failed));
+    if (std::strcmp(std::getenv("XDG_RUNTIME_DIR"), runtime) == 0) rmdir(runtime);
     return 0;
 }

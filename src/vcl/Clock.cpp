@@ -115,24 +115,33 @@ void TSimulatedClock::Schedule(std::uint64_t T, TAction Action) {
     inputs_.insert(pos, Input{T, std::move(Action)});
 }
 
-void TSimulatedClock::DeliverDue() {
+bool TSimulatedClock::DeliverDue() {
     // An input may run a nested run that itself delivers later inputs; the
     // index moves on before the action, so each input is delivered once.
+    bool delivered = false;
     while (next_ < inputs_.size() && inputs_[next_].t <= now_) {
         TAction action = std::move(inputs_[next_].action);
         ++next_;
+        delivered = true;
         action();
     }
+    return delivered;
 }
 
-void TSimulatedClock::HandlePendingEvents() {
-    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) d->processEvents(QEventLoop::AllEvents);
+void TSimulatedClock::HandlePendingEvents(bool Full) {
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+    if (Full && d != nullptr) {
+        sinceFull_ = 0;
+        fullOwed_ = d->processEvents(QEventLoop::AllEvents);
+    } else if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::sendPostedEvents();
+    }
     Application.TakeQuitRequest();
 }
 
 void TSimulatedClock::ProcessMessages() {
-    DeliverDue();
-    HandlePendingEvents();
+    const bool delivered = DeliverDue();
+    HandlePendingEvents(delivered || fullOwed_ || ++sinceFull_ >= kFullPassEvery);
     ++now_;
 }
 
@@ -144,7 +153,7 @@ void TSimulatedClock::RunLoop() {
         TAction action = std::move(inputs_[next_].action);
         ++next_;
         action();
-        HandlePendingEvents();
+        HandlePendingEvents(true);
     }
 }
 

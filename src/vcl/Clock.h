@@ -44,6 +44,13 @@ public:
 // One pass of ProcessMessages: deliver every scheduled input due at or before
 // now, in order (an input may run a whole nested run, advancing now); handle
 // pending events; then now += 1. Idle, RunLoop jumps to the next input.
+//
+// Offscreen, only our own calls make events: posted events (repaints, the
+// quit request) are handled in every pass; a whole iteration of Qt's
+// dispatcher, which also takes the window system's events, timers and
+// sockets, runs in the first pass, after every delivered input, after an
+// iteration that found something, and otherwise every kFullPassEvery passes.
+// So a pass with nothing pending costs a few hundred nanoseconds.
 class TSimulatedClock : public TClockDriver {
 public:
     using TAction = std::function<void()>;
@@ -63,9 +70,14 @@ private:
         std::uint64_t t;
         TAction action;
     };
-    void DeliverDue();
-    void HandlePendingEvents();
+    static constexpr int kFullPassEvery = 16;
+    // Returns whether an input was delivered.
+    bool DeliverDue();
+    // Handles what is pending; Full: with a whole iteration of the dispatcher.
+    void HandlePendingEvents(bool Full);
     std::uint32_t tickStart_;
+    bool fullOwed_ = true;
+    int sinceFull_ = 0;
     std::uint64_t now_ = 0;
     std::vector<Input> inputs_;
     std::size_t next_ = 0;
