@@ -118,7 +118,8 @@ Export ExportTo(const std::string& path, std::vector<trace::Input> inputs, doubl
     Export x;
     trace::GifExport gif;
     if (!gif.Open(o, x.error)) return x;
-    x.ok = gif.Run(o, [&x](const Event& e) { x.events.push_back(e); }, x.error);
+    x.ok = gif.Run(
+        o, [&x](const Event& e) { x.events.push_back(e); }, x.error);
     return x;
 }
 
@@ -126,9 +127,11 @@ struct Case {
     const char* name;
     std::vector<trace::Input> inputs;
     double speed, scale;
-    bool sorts = true;  // the row ends sorted
+    bool sorts = true;       // the row ends sorted
     std::size_t folded = 0;  // moments that share a hundredth with the next
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class GifRun : public ::testing::TestWithParam<Case> {};
 
@@ -175,7 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
     Schedules, GifRun,
     ::testing::Values(
         Case{"einfuegen_after_a_pause", {At(1500, Action::Select, 3), At(1500, Action::Start)}, 1, 1},
-        Case{"two_runs", {At(0, Action::Select, 3), At(0, Action::Start), At(50000, Action::Select, 1), At(50000, Action::Start)}, 1, 1},
+        Case{"two_runs",
+             {At(0, Action::Select, 3), At(0, Action::Start), At(50000, Action::Select, 1), At(50000, Action::Start)},
+             1,
+             1},
         Case{"nested", {At(0, Action::Select, 3), At(0, Action::Start), At(20000, Action::Start)}, 1, 1, false, 1},
         Case{"fast", {At(700, Action::Select, 3), At(700, Action::Start)}, 4, 1},
         Case{"projector", {At(700, Action::Select, 3), At(700, Action::Start)}, 1, 2}),
@@ -203,9 +209,9 @@ TEST(GifOptions, ValuesInRange) {
 
 TEST(GifOptions, BadValuesNameTheArgument) {
     const std::vector<std::vector<std::string>> rows = {
-        {"--speed", "0.2"}, {"--speed", "17"}, {"--speed", "1e1"}, {"--speed", "-2"}, {"--speed", "2.5.1"},
-        {"--speed", "."},   {"--scale", "0.5"}, {"--scale", "5"},   {"--scale", "x"},
-        {"--gif"},          {"--speed"},        {"--scale"},
+        {"--speed", "0.2"},   {"--speed", "17"}, {"--speed", "1e1"}, {"--speed", "-2"},
+        {"--speed", "2.5.1"}, {"--speed", "."},  {"--scale", "0.5"}, {"--scale", "5"},
+        {"--scale", "x"},     {"--gif"},         {"--speed"},        {"--scale"},
     };
     for (const auto& args : rows) {
         trace::Options o;
@@ -243,8 +249,8 @@ TEST(GifFailure, UnwritablePathLeavesNoFile) {
 // The driver's own contract: one line on stderr, status 2, no timeline.
 TEST(GifFailure, DriverExitsWithStatusTwo) {
     const std::string out = TempName("out.txt"), err = TempName("err.txt");
-    const std::string command = std::string("'") + TRACE_EXE + "' --at 0:start --gif /nonexistent-folder/x.gif >'" +
-                                out + "' 2>'" + err + "'";
+    const std::string command =
+        std::string("'") + TRACE_EXE + "' --at 0:start --gif /nonexistent-folder/x.gif >'" + out + "' 2>'" + err + "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);

@@ -36,8 +36,7 @@ bool ParseDecimal(const std::string& s, double& value) {
 }
 
 bool Visible(const Event& e) {
-    return e.type == Event::Set ||
-           (e.type == Event::Input && (e.input == Action::Select || e.input == Action::Start));
+    return e.type == Event::Set || (e.type == Event::Input && (e.input == Action::Select || e.input == Action::Start));
 }
 
 }  // namespace
@@ -55,7 +54,8 @@ bool ParseGifArgument(const std::string& name, const std::string& value, Options
     const double low = speed ? 0.25 : 1, high = speed ? 16 : 4;
     double v = 0;
     if (!ParseDecimal(value, v) || v < low || v > high) {
-        error = name + " " + value + (speed ? ": expected a number from 0.25 to 16" : ": expected a number from 1 to 4");
+        error =
+            name + " " + value + (speed ? ": expected a number from 0.25 to 16" : ": expected a number from 1 to 4");
         return false;
     }
     (speed ? options.speed : options.scale) = v;
