@@ -92,8 +92,8 @@ else
 fi
 
 # --- Resizing and minimising during a run do not stop it: the run plays all
-# its waits (Tausch Sort: 102500 ms).
-if starte 40; then
+# its waits (Tausch Sort: 102500 ms, here about five seconds).
+if starte 20; then
     klicke_start
     warte_auf '^begin item=0 depth=1$' || fail "no run after a click on Start"
     xdotool windowsize "$win" 400 250
@@ -103,6 +103,7 @@ if starte 40; then
     sleep 0.3
     if "$xfenster" shown "$win"; then fail "the window is still shown after minimising"; fi
     "$xfenster" restore "$win"
+    (($(zaehle '^end ') == 0)) || fail "the run ended before the window was restored: the machine was too slow to test this"
     warte_auf '^end depth=1 waited=102500$' && ok "resized and minimised, the run plays to its end" ||
         fail "the run did not play to its end: $(tail -2 "$log" | tr '\n' ' ')"
     "$xfenster" shown "$win" && ok "the window is shown again after restoring" || fail "the window stays hidden"
