@@ -195,8 +195,8 @@ TEST(GifOptions, ValuesInRange) {
     const Row rows[] = {
         {{"--gif", "a.gif"}, 1, 1},
         {{"--gif", "a.gif", "--speed", "0.25", "--scale", "2"}, 0.25, 2},
-        {{"--speed", "16", "--scale", "1.5"}, 16, 1.5},
-        {{"--scale", "4", "--speed", "2.5"}, 2.5, 4},
+        {{"--speed", "16", "--scale", "1.5", "--gif", "a.gif"}, 16, 1.5},
+        {{"--scale", "4", "--gif", "a.gif", "--speed", "2.5"}, 2.5, 4},
     };
     for (const Row& r : rows) {
         trace::Options o;
@@ -209,9 +209,9 @@ TEST(GifOptions, ValuesInRange) {
 
 TEST(GifOptions, BadValuesNameTheArgument) {
     const std::vector<std::vector<std::string>> rows = {
-        {"--speed", "0.2"},   {"--speed", "17"}, {"--speed", "1e1"}, {"--speed", "-2"},
-        {"--speed", "2.5.1"}, {"--speed", "."},  {"--scale", "0.5"}, {"--scale", "5"},
-        {"--scale", "x"},     {"--gif"},         {"--speed"},        {"--scale"},
+        {"--speed", "0.2"}, {"--speed", "17"},  {"--speed", "1e1"}, {"--speed", "-2"}, {"--speed", "2.5.1"},
+        {"--speed", "."},   {"--scale", "0.5"}, {"--scale", "5"},   {"--scale", "x"},  {"--gif"},
+        {"--speed"},        {"--scale"},        {"--speed", "2"},   {"--scale", "2"},  // without --gif
     };
     for (const auto& args : rows) {
         trace::Options o;
@@ -266,6 +266,29 @@ TEST(GifFailure, DriverExitsWithStatusTwo) {
     std::fclose(f);
     std::remove(out.c_str());
     std::remove(err.c_str());
+}
+
+// A write that fails halfway (here: the file size limit) removes the
+// unfinished file; the driver says so in one line and ends with status 1.
+TEST(GifFailure, FailedWriteLeavesNoFile) {
+    const std::string dir = TempName("full");
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    const std::string err = TempName("full_err.txt");
+    const std::string command = std::string("bash -c \"trap '' XFSZ; ulimit -f 4; exec '") + TRACE_EXE +
+                                "' --at 0:select=3 --at 0:start --gif '" + dir + "/x.gif'\" >/dev/null 2>'" + err + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(Entries(dir), (std::set<std::string>{".", ".."}));
+    std::FILE* f = std::fopen(err.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char line[512] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
+    EXPECT_NE(std::string(line).find(dir + "/x.gif"), std::string::npos) << line;
+    EXPECT_EQ(std::fgets(line, sizeof line, f), nullptr);
+    std::fclose(f);
+    std::remove(err.c_str());
+    rmdir(dir.c_str());
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ GifWriter::~GifWriter() { Abandon(); }
 
 bool GifWriter::Failed(const char* what, int code, std::string& error) {
     error = "--gif " + path_ + ": " + what + " failed (" + (GifErrorString(code) ? GifErrorString(code) : "?") + ")";
-    if (code == E_GIF_ERR_WRITE_FAILED || code == E_GIF_ERR_CLOSE_FAILED)
+    if (code == E_GIF_ERR_WRITE_FAILED || code == E_GIF_ERR_DISK_IS_FULL || code == E_GIF_ERR_CLOSE_FAILED)
         error += ": " + std::string(std::strerror(errno));
     Abandon();
     return false;

@@ -323,6 +323,10 @@ bool ParseArguments(const std::vector<std::string>& args, Options& options, std:
         error = a + ": unknown argument";
         return false;
     }
+    if (options.gif.empty() && (options.speed != 1 || options.scale != 1)) {
+        error = std::string(options.speed != 1 ? "--speed" : "--scale") + ": only together with --gif FILE";
+        return false;
+    }
     return true;
 }
 
