@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
                                                          Fmt("%.0f KiB", bench::Summarize(bareKb).median));
     Row("peak memory ratio program / bare window (median of pairs)", Fmt("%.3f", mr), "<= 1.2", mr <= 1.2);
     if (failed > 0) Row("rounds without a frame", std::to_string(failed));
-    if (std::strcmp(std::getenv("XDG_RUNTIME_DIR"), runtime) == 0) rmdir(runtime);
+    const char* used = std::getenv("XDG_RUNTIME_DIR");
+    if (used != nullptr && std::strcmp(used, runtime) == 0) rmdir(runtime);
     return 0;
 }

@@ -70,7 +70,7 @@ private:
         std::uint64_t t;
         TAction action;
     };
-    static constexpr int kFullPassEvery = 16;
+    static constexpr int kFullPassEvery = 4;
     // Returns whether an input was delivered.
     bool DeliverDue();
     // Handles what is pending; Full: with a whole iteration of the dispatcher.
