@@ -11,7 +11,7 @@ if [[ "${1:-}" == "--quick" ]]; then quick=(--quick); rounds=7; fi
 
 "$root/scripts/setup.sh"
 [[ -f "$dir/build.ninja" ]] || cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$dir" --target clock_bench startup_bench bench_programm bench_bare_window -- -j2 >/dev/null
+cmake --build "$dir" --target clock_bench startup_bench bench_programm bench_bare_window bench_bare_text -- -j2 >/dev/null
 
 out="$(mktemp)"
 trap 'rm -f "$out"' EXIT
@@ -20,7 +20,7 @@ trap 'rm -f "$out"' EXIT
   echo "system: $(uname -sr), Qt $(dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null || echo '?'), load average $(cut -d' ' -f1-3 /proc/loadavg)"
 } | tee "$out"
 QT_QPA_PLATFORM=offscreen "$dir/bench/clock_bench" "${quick[@]}" | tee -a "$out"
-xvfb-run -a "$dir/bench/startup_bench" "$dir/bench/bench_programm" "$dir/bench/bench_bare_window" "$rounds" \
+xvfb-run -a "$dir/bench/startup_bench" "$rounds" "$dir/bench/bench_programm" "$dir/bench/bench_bare_window" "$dir/bench/bench_bare_text" \
   | tee -a "$out" || true
 met=$(grep -c '| yes |$' "$out" || true)
 missed=$(grep -c '| no |$' "$out" || true)

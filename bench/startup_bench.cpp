@@ -1,9 +1,10 @@
-// startup_bench PROGRAM BARE [ROUNDS]
+// startup_bench ROUNDS PROGRAM BARE [BARE_TEXT]
 //
 // Starts PROGRAM and BARE in turn (alternating which goes first), each with
 // the first-frame probe, and measures the time from fork to the first painted
-// frame and the peak resident memory of the process at that moment. Needs a
-// display (run it under xvfb-run -a). Prints table rows.
+// frame and the peak resident memory of the process at that moment; BARE_TEXT,
+// a bare window with one line of text, is measured beside them for reference.
+// Needs a display (run it under xvfb-run -a). Prints table rows.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -65,28 +67,39 @@ Start Launch(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: startup_bench PROGRAM BARE [ROUNDS]\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: startup_bench ROUNDS PROGRAM BARE [BARE_TEXT]\n");
         return 2;
     }
-    const int rounds = argc > 3 ? std::atoi(argv[3]) : 15;
+    const int rounds = std::max(1, std::atoi(argv[1]));
+    const char* program = argv[2];
+    const char* bareWindow = argv[3];
+    const char* bareText = argc > 4 ? argv[4] : nullptr;
     // Both get the same private runtime folder, so neither has to make or
     // complain about one.
     char runtime[] = "/tmp/startup_bench-XXXXXX";
     if (std::getenv("XDG_RUNTIME_DIR") == nullptr && mkdtemp(runtime) != nullptr) setenv("XDG_RUNTIME_DIR", runtime, 1);
     bench::Header("Start-up to the first painted frame, against a bare Qt window (Xvfb)");
-    Launch(argv[1]);  // warms the caches for both
-    Launch(argv[2]);
-    std::vector<double> progMs, bareMs, progKb, bareKb, timeRatio, memRatio;
+    Launch(program);  // warms the caches for all
+    Launch(bareWindow);
+    if (bareText != nullptr) Launch(bareText);
+    std::vector<double> progMs, bareMs, progKb, bareKb, timeRatio, memRatio, textRatio, textMemRatio;
     int failed = 0;
     for (int r = 0; r < rounds; ++r) {
         Start prog, bare;
         if (r % 2 == 0) {
-            prog = Launch(argv[1]);
-            bare = Launch(argv[2]);
+            prog = Launch(program);
+            bare = Launch(bareWindow);
         } else {
-            bare = Launch(argv[2]);
-            prog = Launch(argv[1]);
+            bare = Launch(bareWindow);
+            prog = Launch(program);
+        }
+        if (bareText != nullptr && prog.ok) {
+            const Start text = Launch(bareText);
+            if (text.ok) {
+                textRatio.push_back(prog.ms / text.ms);
+                textMemRatio.push_back(prog.rssKb / text.rssKb);
+            }
         }
         if (!prog.ok || !bare.ok) {
             ++failed;
@@ -114,6 +127,12 @@ int main(int argc, char** argv) {
     Row("peak memory program / bare window (medians)", Fmt("%.0f KiB", bench::Summarize(progKb).median) + " / " +
                                                          Fmt("%.0f KiB", bench::Summarize(bareKb).median));
     Row("peak memory ratio program / bare window (median of pairs)", Fmt("%.3f", mr), "<= 1.2", mr <= 1.2);
+    if (!textRatio.empty()) {
+        Row("start-up ratio program / bare window with one line of text",
+            Fmt("%.3f", bench::Summarize(textRatio).median));
+        Row("peak memory ratio program / bare window with one line of text",
+            Fmt("%.3f", bench::Summarize(textMemRatio).median));
+    }
     if (failed > 0) Row("rounds without a frame", std::to_string(failed));
     const char* used = std::getenv("XDG_RUNTIME_DIR");
     if (used != nullptr && std::strcmp(used, runtime) == 0) rmdir(runtime);
