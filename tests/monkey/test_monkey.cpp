@@ -129,6 +129,14 @@ TEST(MonkeyChecker, CatchesEveryBrokenRule) {
          },
          "timeline says"},
         {"no exit after a close", [](auto& ev) { ev.erase(FindFrom(ev, Event::Exit)); }, "did not end"},
+        {"going on after the outermost run, closed",
+         [](auto& ev) {
+             auto x = FindFrom(ev, Event::Exit);
+             Event w = *FindFrom(ev, Event::Wait);
+             w.t = x->t;
+             ev.insert(x, w);
+         },
+         "the program goes on after a close"},
         {"an exit without a close", [](auto& ev) { ev.erase(FindFrom(ev, Event::Input, true)); },
          "ended without a close"},
         {"time goes back", [](auto& ev) { ev[ev.size() / 2].t = 0; }, "time goes back"},
