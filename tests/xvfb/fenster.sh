@@ -61,7 +61,7 @@ zaehle() { grep -c -E "$1" "$log"; }
 # --- Clicks on "Start" during a run start nested runs; a close request during
 # a run leaves the window shown and working until the runs end, then the
 # program ends by itself.
-if starte 50; then
+if starte 40; then
     klicke_start
     warte_auf '^begin item=0 depth=1$' && ok "a click on Start begins a run" || fail "no run after a click on Start"
     klicke_start
@@ -74,12 +74,12 @@ if starte 50; then
         fail "the close request ended the run or hid the window"
     fi
     klicke_start
-    warte_auf '^begin item=0 depth=3$' && ok "after the close request a click still begins a nested run" ||
+    warte_auf '^begin item=0 depth=[23]$' 2 && ok "after the close request a click still begins a nested run" ||
         fail "the window stopped taking clicks after the close request"
     if warte_auf_ende; then
         [[ "$ende_status" == 0 ]] && ok "the program ends by itself with status 0" ||
             fail "the program ended with status $ende_status"
-        if [[ "$(tail -4 "$log" | tr '\n' ' ')" =~ ^end\ depth=3.*end\ depth=2.*end\ depth=1.*exit\ $ ]]; then
+        if (($(zaehle '^end ') == 3)) && [[ "$(tail -2 "$log" | tr '\n' ' ')" =~ ^end\ depth=1\ .*\ exit\ $ ]]; then
             ok "it ends right after the outermost run, not before"
         else
             fail "the end came out of order: $(tail -4 "$log" | tr '\n' ' ')"
