@@ -64,6 +64,31 @@ inline Stats Summarize(std::vector<double> v) {
     return s;
 }
 
+// Times this process was preempted so far (involuntary context switches).
+inline long Preemptions() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_nivcsw;
+}
+
+// How busy the machine is with other work: the load average and the share
+// of the last ten seconds in which some task waited for a processor.
+inline std::string MachineLoad() {
+    double load = -1, pressure = -1;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1) load = -1;
+        std::fclose(f);
+    }
+    if (FILE* f = std::fopen("/proc/pressure/cpu", "r")) {
+        if (std::fscanf(f, "some avg10=%lf", &pressure) != 1) pressure = -1;
+        std::fclose(f);
+    }
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "load average %.2f, some task waiting for a CPU %.0f %% of the last 10 s", load,
+                  pressure);
+    return buf;
+}
+
 inline std::string Fmt(const char* format, double value) {
     char buf[64];
     std::snprintf(buf, sizeof buf, format, value);
@@ -82,6 +107,7 @@ inline void Row(const std::string& figure, const std::string& measured, const st
 inline void Header(const char* title) {
     std::printf("\n%s\n\n| figure | measured | target | met |\n|---|---|---|---|\n", title);
     std::fflush(stdout);
+    Row("machine at the start", MachineLoad());
 }
 
 }  // namespace bench

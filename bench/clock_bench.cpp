@@ -149,7 +149,9 @@ void Overshoot() {
         gQuick ? std::vector<WaitSet>{{0, 100}, {50, 20}, {300, 4}, {500, 3}, {1000, 2}, {2000, 1}}
                : std::vector<WaitSet>{{0, 500}, {50, 100}, {300, 20}, {500, 12}, {1000, 5}, {2000, 3}};
     double cpu = 0;
+    const long preempted = bench::Preemptions();
     const auto over = MeasureWaits(sets, cpu);
+    Row("preemptions by other processes during these waits", std::to_string(bench::Preemptions() - preempted));
     std::vector<double> all;
     double worstMedian = 0, worstP99 = 0, worstMax = 0;
     for (std::size_t i = 0; i < sets.size(); ++i) {
