@@ -315,6 +315,27 @@ TEST(Verfahren, ARunAfterAnotherMakesTheSameExchangesBySlot) {
     }
 }
 
+// A "Start" inside a run of each procedure: the nested run plays to its end,
+// the interrupted one goes on, the table stays a permutation of the ten
+// cards, and a close given during the runs ends the program after them.
+TEST(Verfahren, ANestedStartInsideEachProcedure) {
+    for (int item : {kTausch, kBubble, kAuswaehlen, kEinfuegen}) {
+        SCOPED_TRACE("item " + std::to_string(item));
+        const auto ev = Simulate({At(0, Action::Select, item), At(0, Action::Start), At(7000, Action::Start),
+                                  At(8000, Action::Close)});
+        EXPECT_EQ(CountOf(ev, Event::RunBegin), 2);
+        EXPECT_EQ(CountOf(ev, Event::RunEnd), 2);
+        ASSERT_GE(ev.size(), 3u);
+        EXPECT_EQ(ev[ev.size() - 3].type, Event::RunEnd);
+        EXPECT_EQ(ev[ev.size() - 3].depth, 1);
+        EXPECT_EQ(ev[ev.size() - 2].type, Event::Exit);
+        const auto& f = Final(ev);
+        EXPECT_EQ(std::set<std::string>(f.karten.begin(), f.karten.end()).size(), 10u);
+        std::multiset<std::string> captions(f.caption.begin(), f.caption.end());
+        EXPECT_EQ(captions, (std::multiset<std::string>{"25", "10", "18", "30", "24", "12", "35", "33", "18", "20"}));
+    }
+}
+
 // After a Quick Sort run the cards stand a few pixels off; the neighbour
 // exchange and the procedures only hand Left values on, so the positions by
 // slot survive any later run, and Bubble Sort's X goes to 573, then 572.
