@@ -6,13 +6,13 @@ const std::array<int, 10> kLayoutLeft = {28, 86, 145, 203, 262, 320, 379, 437, 4
 
 namespace {
 const std::array<const char*, 10> kStart = {"25", "10", "18", "30", "24", "12", "35", "33", "18", "20"};
+}  // namespace
 
 std::string PanelName(int n) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "Panel%02d", n);
     return buf;
 }
-}  // namespace
 
 std::string Row::Captions() const {
     std::string s;

@@ -53,6 +53,7 @@ std::int64_t SumOfWaits(const std::vector<Event>& events);
 int CountOf(const std::vector<Event>& events, Event::Type type);
 const trace::FinalState& Final(const std::vector<Event>& events);
 const trace::FinalState& Final(std::vector<Event>&& events) = delete;  // would dangle
+std::string PanelName(int n);  // 5 -> "Panel05"
 // The ten names Panel01 to Panel10 in the order given by numbers 1 to 10.
 std::array<std::string, 10> Panels(std::array<int, 10> numbers);
 

@@ -62,10 +62,8 @@ std::vector<std::string> ResetSteps() {
     std::vector<std::string> s = {"Panel12.Left=44", "Panel13.Left=44"};
     const std::array<const char*, 10> start = {"25", "10", "18", "30", "24", "12", "35", "33", "18", "20"};
     for (int k = 0; k < 10; ++k) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Panel%02d", k + 1);
-        s.push_back(std::string(name) + ".Color=clBtnFace");
-        s.push_back(std::string(name) + ".Caption=" + start[static_cast<size_t>(k)]);
+        s.push_back(PanelName(k + 1) + ".Color=clBtnFace");
+        s.push_back(PanelName(k + 1) + ".Caption=" + start[static_cast<size_t>(k)]);
     }
     return s;
 }
@@ -208,7 +206,9 @@ TEST(InputDuringARun, AtMost64RunsAreInProgress) {
     EXPECT_EQ(deepest, 64);
     EXPECT_EQ(CountOf(ev, Event::RunRefused), 200 - 64);
     for (const auto& e : ev)
-        if (e.type == Event::RunRefused) EXPECT_EQ(e.depth, 64);
+        if (e.type == Event::RunRefused) {
+            EXPECT_EQ(e.depth, 64);
+        }
     EXPECT_EQ(CountOf(ev, Event::Exit), 1);
     const auto& f = Final(ev);
     EXPECT_EQ(std::set<std::string>(f.karten.begin(), f.karten.end()).size(), 10u);

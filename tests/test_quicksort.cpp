@@ -191,7 +191,9 @@ TEST_P(QuickSortEnd, OffsetsAquaCardsAndWaits) {
     for (int r = 0; r < z.runs; ++r) in.push_back(At(100000u * static_cast<unsigned>(r), Action::Start));
     const auto ev = Simulate(in);
     const auto& f = Final(ev);
-    if (z.runs == 1) EXPECT_EQ(f.karten, Panels({2, 6, 9, 3, 10, 5, 1, 4, 8, 7}));
+    if (z.runs == 1) {
+        EXPECT_EQ(f.karten, Panels({2, 6, 9, 3, 10, 5, 1, 4, 8, 7}));
+    }
     EXPECT_EQ(f.caption, (std::array<std::string, 10>{"10", "12", "18", "18", "20", "24", "25", "30", "33", "35"}));
     EXPECT_EQ(f.left, z.left);
     EXPECT_EQ(f.top, (std::array<int, 10>{153, 153, 153, 153, 153, 153, 153, 153, 153, 153}));

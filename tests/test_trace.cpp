@@ -1,8 +1,5 @@
-// The trace driver: its timeline lines and its command line.
-#include <sys/wait.h>
-
-#include <cstdio>
-
+// The trace driver's timeline lines (its command line is tested with the
+// driver itself, in test_robust).
 #include "TestHilfe.h"
 
 namespace {
@@ -47,60 +44,6 @@ TEST(Timeline, WaitsSwapsAndRefusals) {
     c.prop = vcl::TProperty::Color;
     c.value = vcl::clAqua;
     EXPECT_EQ(trace::ToJson(c), R"({"t":0,"set":"Panel05","prop":"Color","value":"clAqua"})");
-}
-
-struct Argumente {
-    std::vector<std::string> args;
-    const char* errorNames;  // nullptr: accepted
-};
-
-class CommandLine : public ::testing::TestWithParam<Argumente> {};
-
-TEST_P(CommandLine, AcceptsGoodArgumentsAndNamesTheBadOne) {
-    const Argumente a = GetParam();
-    trace::Options o;
-    std::string error;
-    const bool ok = trace::ParseArguments(a.args, o, error);
-    if (a.errorNames == nullptr) {
-        EXPECT_TRUE(ok) << error;
-    } else {
-        EXPECT_FALSE(ok);
-        EXPECT_NE(error.find(a.errorNames), std::string::npos) << error;
-        EXPECT_EQ(error.find('\n'), std::string::npos);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Trace, CommandLine,
-    ::testing::Values(Argumente{{"--at", "0:start", "--at", "5:select=-1", "--at", "9:close"}, nullptr},
-                      Argumente{{"--tick-start", "4294967295", "--at", "0:select=4"}, nullptr},
-                      Argumente{{"--at", "0start"}, "0start"},
-                      Argumente{{"--at", "-1:start"}, "-1:start"},
-                      Argumente{{"--at", "1.5:start"}, "1.5:start"},
-                      Argumente{{"--at", ":start"}, ":start"},
-                      Argumente{{"--at", "3:stop"}, "3:stop"},
-                      Argumente{{"--at", "3:select=5"}, "3:select=5"},
-                      Argumente{{"--at", "3:select=-2"}, "3:select=-2"},
-                      Argumente{{"--at", "3:select="}, "3:select="},
-                      Argumente{{"--at", "99999999999999999999999:start"}, "99999999999999999999999"},
-                      Argumente{{"--tick-start", "4294967296"}, "4294967296"},
-                      Argumente{{"--tick-start", "-1"}, "--tick-start"},
-                      Argumente{{"--tick-start"}, "--tick-start"},
-                      Argumente{{"--at"}, "--at"},
-                      Argumente{{"start"}, "start"}));
-
-// The executable: a bad argument gives one line on stderr, status 2 and no timeline.
-TEST(CommandLine, TheDriverRefusesABadArgumentWithStatus2) {
-    const std::string cmd = std::string(TRACE_EXE) + " --at 0:start --at 5:jump 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p) != nullptr) out += buf;
-    const int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_EQ(out, "grafische_darstellung_trace: --at 5:jump: unknown action (start, select=N or close)\n");
 }
 
 }  // namespace

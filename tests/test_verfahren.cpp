@@ -69,6 +69,7 @@ TEST(BubbleSort, PassesOnTheStartRow) {
 // Tausch Sort waits 500 ms before X moves; Bubble Sort moves X first. In an
 // exchange Tausch Sort drops the right card, Bubble Sort the left one.
 TEST(TauschUndBubble, OrderWithinAStepAndWhichCardDrops) {
+    // The first 22 steps are the Start command's reset (pointers home, colour and caption of ten cards).
     auto tausch = Steps(RunItem(kTausch), true);
     // First pass, first pair: X home, 1000, O on slot 0, 500, X on slot 1, then the exchange drops "10".
     const std::vector<std::string> tauschStart = {"0 Panel13.Left=44", "0 wait 1000", "1001 Panel12.Left=47",
@@ -198,7 +199,7 @@ TEST_P(EndState, OfAFirstRun) {
     EXPECT_EQ(f.left, kLayoutLeft);
     EXPECT_EQ(f.top, (std::array<int, 10>{153, 153, 153, 153, 153, 153, 153, 153, 153, 153}));
     for (size_t k = 0; k < 10; ++k) {
-        const bool lime = z.limeExcept >= 0 && f.karten[k] != Panels({z.limeExcept, 0, 0, 0, 0, 0, 0, 0, 0, 0})[0];
+        const bool lime = z.limeExcept >= 0 && f.karten[k] != PanelName(z.limeExcept);
         EXPECT_EQ(f.color[k], lime ? "clLime" : "clBtnFace") << f.karten[k];
     }
     EXPECT_EQ(f.o, z.o);

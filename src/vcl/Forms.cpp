@@ -82,10 +82,6 @@ private:
 
 TForm::TForm(TComponent* AOwner) : TControl(AOwner, "", nullptr) {}
 
-TForm::~TForm() {
-    DestroyComponents();
-}
-
 void TForm::BeginLoad(const char* Caption, int Left, int Top, int Width, int Height, TColor Color,
                       const char* FontName, int FontHeight) {
     auto* w = new FormWidget(this);
@@ -115,8 +111,6 @@ TControl* TForm::CreateControl(TControlKind Kind, const char* Name) {
     }
     return nullptr;
 }
-
-void TForm::EndLoad() {}
 
 void TForm::FieldMissing(const char* Name) {
     std::fprintf(stderr, "form resource: no control %s of the expected kind\n", Name);
@@ -166,11 +160,7 @@ TControl* TForm::ActiveControl() const {
 
 TApplication::TApplication() : TComponent(nullptr, "Application") {}
 
-TApplication::~TApplication() {
-    DestroyComponents();
-    gQuit.reset();
-    gQt.reset();
-}
+TApplication::~TApplication() { Finalize(); }
 
 void TApplication::Finalize() {
     Reset();

@@ -49,7 +49,6 @@ struct TFormResource {
 // Application.Terminate and leaves the window shown.
 class TForm : public TControl {
 public:
-    ~TForm() override;
     void Close();
     void Show();
     bool Visible() const;
@@ -80,7 +79,6 @@ protected:
             if (r.Color) c->SetColor(*r.Color);
             if (r.OnClick != nullptr) c->OnClick = [self, h = r.OnClick](TObject* s) { (self->*h)(s); };
         }
-        EndLoad();
     }
 
     // The component named Name, which must be a T; aborts with a message otherwise.
@@ -95,7 +93,6 @@ private:
     void BeginLoad(const char* Caption, int Left, int Top, int Width, int Height, TColor Color, const char* FontName,
                    int FontHeight);
     TControl* CreateControl(TControlKind Kind, const char* Name);
-    void EndLoad();
     [[noreturn]] static void FieldMissing(const char* Name);
     void DoCreate();
     int outerWidth_ = 0, outerHeight_ = 0;
