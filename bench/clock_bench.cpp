@@ -36,6 +36,7 @@
 #include "trace/Simulation.h"
 #include "vcl/Clock.h"
 #include "vcl/Forms.h"
+#include "vcl/qt/Qt.h"
 
 using bench::Fmt;
 using bench::Row;
@@ -211,7 +212,7 @@ void WholeRun() {
 void Latency() {
     bench::Header("A click on \"Start\" during a wait, until Button2Click begins (offscreen, real clock)");
     const int clicks = gQuick ? 40 : 300;
-    QWidget* button = Form1->Button2->Widget();
+    QWidget* button = vcl::qt::Widget(*Form1->Button2);
     const QPointF local(button->width() / 2.0, button->height() / 2.0);
     const QPointF global = button->mapToGlobal(local);
 

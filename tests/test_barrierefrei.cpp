@@ -9,10 +9,11 @@
 
 #include "TestHilfe.h"
 #include "grafische_Darstellung.h"
+#include "vcl/qt/Qt.h"
 
 namespace {
 
-QAccessibleInterface* Accessible(vcl::TControl* c) { return QAccessible::queryAccessibleInterface(c->Widget()); }
+QAccessibleInterface* Accessible(vcl::TControl* c) { return QAccessible::queryAccessibleInterface(vcl::qt::Widget(*c)); }
 
 std::string Text(vcl::TControl* c, QAccessible::Text t) { return Accessible(c)->text(t).toStdString(); }
 

@@ -14,7 +14,7 @@
 #include "TestHilfe.h"
 #include "trace/GifExport.h"
 #include "vcl/Forms.h"
-#include "vcl/Render.h"
+#include "vcl/qt/Render.h"
 
 namespace {
 

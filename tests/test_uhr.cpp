@@ -57,6 +57,68 @@ TEST_F(EchteUhr, AQuitRequestIsHandledButDoesNotEndTheWaitEarly) {
     EXPECT_TRUE(vcl::Application.Terminated());
 }
 
+// Counts the passes of the clock beneath it.
+template <class Uhr>
+class Zaehlend : public Uhr {
+public:
+    using Uhr::Uhr;
+    void ProcessMessages() override {
+        ++passes;
+        Uhr::ProcessMessages();
+    }
+    int passes = 0;
+};
+
+// A pass sleeps until the wait is over or an event comes, so a wait of
+// 200 ms takes a few passes, not one a millisecond; nested waits take over
+// while they run, and the outer wait still lasts its time.
+TEST_F(EchteUhr, AWaitSleepsUntilItsEnd) {
+    Zaehlend<vcl::TRealClock> uhr;
+    vcl::SetClockDriver(&uhr);
+    const std::uint32_t start = vcl::GetTickCount();
+    Warte(200);
+    const int single = uhr.passes;
+    Probe probe;
+    struct Verschachtelt : QObject {
+        bool event(QEvent*) override {
+            Warte(30);
+            return true;
+        }
+    } nested;
+    QCoreApplication::postEvent(&nested, new QEvent(kProbe));
+    const std::uint32_t outer = vcl::GetTickCount();
+    Warte(60);
+    const std::uint32_t end = vcl::GetTickCount();
+    vcl::SetClockDriver(nullptr);
+    EXPECT_GT(outer - start, 200u);
+    EXPECT_GT(end - outer, 60u);
+    EXPECT_LE(single, 10) << "passes in a wait of 200 ms";
+    EXPECT_LE(uhr.passes - single, 20) << "passes in a wait of 60 ms with one of 30 ms inside";
+}
+
+// On the simulated clock a wait is one pass, whatever its length, unless an
+// input falls inside it.
+TEST(SimulierteUhr, AWaitJumpsToItsEndOrToTheNextInput) {
+    std::vector<int> passes;
+    std::vector<std::uint64_t> ends;
+    Zaehlend<vcl::TSimulatedClock> uhr;
+    vcl::SetClockDriver(&uhr);
+    for (std::int32_t ms : {500, 0, -5}) {
+        uhr.passes = 0;
+        Warte(ms);
+        passes.push_back(uhr.passes);
+        ends.push_back(uhr.Now());
+    }
+    uhr.Schedule(700, [] {});
+    uhr.passes = 0;
+    Warte(500);
+    passes.push_back(uhr.passes);
+    ends.push_back(uhr.Now());
+    vcl::SetClockDriver(nullptr);
+    EXPECT_EQ(passes, (std::vector<int>{1, 1, 1, 2}));
+    EXPECT_EQ(ends, (std::vector<std::uint64_t>{501, 502, 503, 1004}));
+}
+
 // Inside a wait on the simulated clock, an event posted after idle stretches
 // of different lengths is handled in the next pass, at the reading it was
 // posted at.

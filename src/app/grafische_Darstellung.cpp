@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Unit_Hilfe.h"
+#include "Vorlesetexte.h"
 
 using namespace vcl;
 
@@ -68,6 +69,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     Button2 = Field<TButton>("Button2");
     Panel12 = Field<TPanel>("Panel12");
     Panel13 = Field<TPanel>("Panel13");
+    Vorlesetexte(*this);
 }
 
 // ---------------------------------------------------------------------------
@@ -107,11 +109,16 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
 }
 
 void TForm1::Button2Click(TObject* /*Sender*/) {
-    if (Laeufe >= MaxLaeufe) return;
+    if (Laeufe >= MaxLaeufe) {
+        if (Beobachter != nullptr) Beobachter->LaufAbgewiesen(Laeufe);
+        return;
+    }
     struct Lauf {
         Lauf() { ++Laeufe; }
         ~Lauf() { --Laeufe; }
     } lauf;
+    const int Tiefe = Laeufe;
+    if (Beobachter != nullptr) Beobachter->LaufBeginnt(RadioGroup1->ItemIndex(), Tiefe);
 
     Panel12->SetLeft(StartO);
     Panel13->SetLeft(StartX);
@@ -127,6 +134,7 @@ void TForm1::Button2Click(TObject* /*Sender*/) {
         case 4: QuickSort(0, 9); break;
         default: break;
     }
+    if (Beobachter != nullptr) Beobachter->LaufEndet(Tiefe);
 }
 
 // ---------------------------------------------------------------------------

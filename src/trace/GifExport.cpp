@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "vcl/Forms.h"
-#include "vcl/Render.h"
+#include "vcl/qt/Render.h"
 
 namespace trace {
 

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vcl/Render.h"
+#include "vcl/qt/Render.h"
 
 struct GifFileType;
 

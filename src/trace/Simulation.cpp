@@ -39,6 +39,22 @@ public:
         e.b = b;
         Emit(std::move(e));
     }
+    void LaufBeginnt(int item, int tiefe) override {
+        Event e(Event::RunBegin);
+        e.item = item;
+        e.depth = tiefe;
+        Emit(std::move(e));
+    }
+    void LaufEndet(int tiefe) override {
+        Event e(Event::RunEnd);
+        e.depth = tiefe;
+        Emit(std::move(e));
+    }
+    void LaufAbgewiesen(int tiefe) override {
+        Event e(Event::RunRefused);
+        e.depth = tiefe;
+        Emit(std::move(e));
+    }
 
 private:
     const vcl::TSimulatedClock& clock_;
@@ -118,28 +134,6 @@ void Simulate(const Options& options, const Sink& sink) {
     Recorder recorder(clock, sink);
     vcl::SetPropertyObserver(&recorder);
     Beobachter = &recorder;
-
-    // Runs begin and end around the Start command; the count of runs in
-    // progress is the program's own.
-    vcl::TNotifyEvent start = Form1->Button2->OnClick;
-    Form1->Button2->OnClick = [&recorder, start](vcl::TObject* sender) {
-        const int depth = Laeufe + 1;
-        if (depth > MaxLaeufe) {
-            Event e(Event::RunRefused);
-            e.depth = MaxLaeufe;
-            recorder.Emit(std::move(e));
-            start(sender);
-            return;
-        }
-        Event b(Event::RunBegin);
-        b.item = Form1->RadioGroup1->ItemIndex();
-        b.depth = depth;
-        recorder.Emit(std::move(b));
-        start(sender);
-        Event e(Event::RunEnd);
-        e.depth = depth;
-        recorder.Emit(std::move(e));
-    };
 
     for (const Input& in : options.inputs) {
         clock.Schedule(in.t, [&recorder, &clock, &options, in] {

@@ -1,24 +1,16 @@
 #include "vcl/Clock.h"
 
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QPointer>
-#include <QSocketNotifier>
-#include <sys/timerfd.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdint>
 #include <ctime>
-#include <memory>
 
+#include "vcl/Backend.h"
 #include "vcl/Forms.h"
 
 namespace vcl {
 
 namespace {
 TClockDriver* gDriver = nullptr;
+TWaitDeadline* gInnermost = nullptr;
 
 TRealClock& RealClock() {
     static TRealClock clock;
@@ -30,53 +22,20 @@ std::int64_t MonotonicNs() {
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
-
-// Wakes a blocked dispatcher at the next step of the millisecond counter: a
-// timer on the kernel's monotonic clock, set to the exact nanosecond, whose
-// descriptor the dispatcher watches beside the window system's. So a pass
-// that blocks returns just after the counter has moved on, and a wait ends
-// within a few microseconds of its last step.
-class TickWaker {
-public:
-    TickWaker() : fd_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
-        if (fd_ < 0) return;
-        notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, QCoreApplication::instance());
-        QObject::connect(notifier_, &QSocketNotifier::activated, [fd = fd_] {
-            std::uint64_t expirations;
-            if (read(fd, &expirations, sizeof expirations) < 0) return;  // nothing to take: already taken
-        });
-    }
-    ~TickWaker() {
-        delete notifier_.data();
-        if (fd_ >= 0) close(fd_);
-    }
-    TickWaker(const TickWaker&) = delete;
-    TickWaker& operator=(const TickWaker&) = delete;
-
-    // Qt's application may have been ended and made anew since.
-    bool Usable() const { return !notifier_.isNull(); }
-
-    // Sets the timer to the next step of the counter.
-    bool Arm() {
-        const std::int64_t next = (MonotonicNs() / 1000000 + 1) * 1000000;
-        itimerspec when{};
-        when.it_value.tv_sec = time_t(next / 1000000000);
-        when.it_value.tv_nsec = long(next % 1000000000);
-        return timerfd_settime(fd_, TFD_TIMER_ABSTIME, &when, nullptr) == 0;
-    }
-
-private:
-    int fd_;
-    QPointer<QSocketNotifier> notifier_;
-};
-
-TickWaker* Waker() {
-    static std::unique_ptr<TickWaker> waker;
-    if (QCoreApplication::instance() == nullptr) return nullptr;
-    if (!waker || !waker->Usable()) waker = std::make_unique<TickWaker>();
-    return waker->Usable() ? waker.get() : nullptr;
-}
 }  // namespace
+
+TWaitDeadline::TWaitDeadline(std::uint32_t Start, std::int32_t Ms) : start_(Start), ms_(Ms), outer_(gInnermost) {
+    gInnermost = this;
+}
+
+TWaitDeadline::~TWaitDeadline() { gInnermost = outer_; }
+
+std::int64_t TicksLeft(std::uint32_t Now) {
+    if (gInnermost == nullptr) return 0;
+    const std::uint32_t elapsed = Now - gInnermost->start_;  // modulo 2^32, as the wait counts
+    const std::int64_t left = std::int64_t{gInnermost->ms_} + 1 - std::int64_t{elapsed};
+    return left > 0 ? left : 0;
+}
 
 std::uint32_t GetTickCount() { return ClockDriver().TickCount(); }
 
@@ -84,29 +43,24 @@ void SetClockDriver(TClockDriver* Driver) { gDriver = Driver; }
 
 TClockDriver& ClockDriver() { return gDriver != nullptr ? *gDriver : RealClock(); }
 
-TRealClock::TRealClock() = default;
-
 std::uint32_t TRealClock::TickCount() {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(MonotonicNs() / 1000000));
 }
 
-// One iteration of the dispatcher handles what is pending and returns; with
-// nothing pending it blocks until an event comes or the counter steps on.
+// The counter steps at every whole millisecond of the monotonic clock.
+std::int64_t TRealClock::NsUntil(std::int64_t Ticks) {
+    const std::int64_t now = MonotonicNs();
+    return (now / 1000000 + Ticks) * 1000000 - now;
+}
+
 void TRealClock::ProcessMessages() {
-    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
-    if (d == nullptr) return;
-    TickWaker* waker = Waker();
-    if (waker == nullptr || !waker->Arm()) {
-        d->processEvents(QEventLoop::AllEvents);
-        return;
-    }
-    d->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    const std::int64_t left = TicksLeft(TickCount());
+    backend::HandlePending(left > 0 ? std::max<std::int64_t>(NsUntil(left), 0) : 0);
 }
 
 void TRealClock::RunLoop() {
     if (Application.Terminated()) return;
-    QEventLoop loop;
-    loop.exec();
+    backend::RunLoop();
 }
 
 void TSimulatedClock::Schedule(std::uint64_t T, TAction Action) {
@@ -115,34 +69,23 @@ void TSimulatedClock::Schedule(std::uint64_t T, TAction Action) {
     inputs_.insert(pos, Input{T, std::move(Action)});
 }
 
-bool TSimulatedClock::DeliverDue() {
+void TSimulatedClock::DeliverDue() {
     // An input may run a nested run that itself delivers later inputs; the
     // index moves on before the action, so each input is delivered once.
-    bool delivered = false;
     while (next_ < inputs_.size() && inputs_[next_].t <= now_) {
         TAction action = std::move(inputs_[next_].action);
         ++next_;
-        delivered = true;
         action();
     }
-    return delivered;
-}
-
-void TSimulatedClock::HandlePendingEvents(bool Full) {
-    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
-    if (Full && d != nullptr) {
-        sinceFull_ = 0;
-        fullOwed_ = d->processEvents(QEventLoop::AllEvents);
-    } else if (QCoreApplication::instance() != nullptr) {
-        QCoreApplication::sendPostedEvents();
-    }
-    Application.TakeQuitRequest();
 }
 
 void TSimulatedClock::ProcessMessages() {
-    const bool delivered = DeliverDue();
-    HandlePendingEvents(delivered || fullOwed_ || ++sinceFull_ >= kFullPassEvery);
-    ++now_;
+    DeliverDue();
+    backend::HandlePending(0);
+    // Nothing can happen before the wait is over or the next input is due.
+    std::uint64_t next = now_ + static_cast<std::uint64_t>(std::max<std::int64_t>(TicksLeft(TickCount()), 1));
+    if (next_ < inputs_.size()) next = std::min(next, std::max(inputs_[next_].t, now_ + 1));
+    now_ = next;
 }
 
 void TSimulatedClock::RunLoop() {
@@ -153,7 +96,7 @@ void TSimulatedClock::RunLoop() {
         TAction action = std::move(inputs_[next_].action);
         ++next_;
         action();
-        HandlePendingEvents(true);
+        backend::HandlePending(0);
     }
 }
 

@@ -1,9 +1,11 @@
 // The clock behind GetTickCount and the message handling behind
 // Application.ProcessMessages and Application.Run.
 //
-// Two drivers: the real one (monotonic clock, Qt's event dispatcher) and a
-// simulated one, in which virtual time moves by one millisecond per pass of
-// ProcessMessages and scheduled inputs stand in for the user.
+// A paced wait tells the clock until when it waits (TWaitDeadline); the
+// innermost wait in progress counts, so a nested run's waits take over while
+// it runs. Two drivers use it: the real one, whose pass sleeps until an event
+// arrives or the wait's time is over, and a simulated one, whose virtual time
+// jumps to the next moment at which something is due.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,27 @@ namespace vcl {
 // Milliseconds since the clock's start, as an unsigned 32-bit count that
 // wraps to 0 after 2^32 - 1.
 std::uint32_t GetTickCount();
+
+// A wait in progress that ends once strictly more than Ms milliseconds have
+// passed on the tick counter since Start. Lives on the waiting routine's
+// stack for the length of the wait; waits nest with the runs.
+class TWaitDeadline {
+public:
+    TWaitDeadline(std::uint32_t Start, std::int32_t Ms);
+    ~TWaitDeadline();
+    TWaitDeadline(const TWaitDeadline&) = delete;
+    TWaitDeadline& operator=(const TWaitDeadline&) = delete;
+
+private:
+    std::uint32_t start_;
+    std::int32_t ms_;
+    TWaitDeadline* outer_;
+    friend std::int64_t TicksLeft(std::uint32_t Now);
+};
+
+// Ticks from Now until the innermost wait in progress is over (at least 1
+// while it is not); 0 when it is over or no wait is in progress.
+std::int64_t TicksLeft(std::uint32_t Now);
 
 class TClockDriver {
 public:
@@ -30,27 +53,26 @@ public:
 void SetClockDriver(TClockDriver* Driver);
 TClockDriver& ClockDriver();
 
-// Real time. A pass that finds nothing pending blocks for new events for
-// about one millisecond, so a wait costs almost no processor time.
+// Real time on the monotonic clock. A pass handles what is pending; if the
+// innermost wait is not over and nothing was pending, it sleeps until an
+// event arrives or the counter reaches the wait's end.
 class TRealClock : public TClockDriver {
 public:
-    TRealClock();
     std::uint32_t TickCount() override;
     void ProcessMessages() override;
     void RunLoop() override;
+
+protected:
+    // Nanoseconds from now until the counter has moved on by Ticks.
+    virtual std::int64_t NsUntil(std::int64_t Ticks);
 };
 
 // Virtual time. `now` starts at 0 and GetTickCount gives (tickStart + now) mod 2^32.
 // One pass of ProcessMessages: deliver every scheduled input due at or before
 // now, in order (an input may run a whole nested run, advancing now); handle
-// pending events; then now += 1. Idle, RunLoop jumps to the next input.
-//
-// Offscreen, only our own calls make events: posted events (repaints, the
-// quit request) are handled in every pass; a whole iteration of Qt's
-// dispatcher, which also takes the window system's events, timers and
-// sockets, runs in the first pass, after every delivered input, after an
-// iteration that found something, and otherwise every kFullPassEvery passes.
-// So a pass with nothing pending costs a few hundred nanoseconds.
+// pending events; then move now on to the next moment at which something is
+// due: the end of the innermost wait or the next input, at least 1 ms on.
+// Idle, RunLoop jumps to the next input.
 class TSimulatedClock : public TClockDriver {
 public:
     using TAction = std::function<void()>;
@@ -70,14 +92,8 @@ private:
         std::uint64_t t;
         TAction action;
     };
-    static constexpr int kFullPassEvery = 4;
-    // Returns whether an input was delivered.
-    bool DeliverDue();
-    // Handles what is pending; Full: with a whole iteration of the dispatcher.
-    void HandlePendingEvents(bool Full);
+    void DeliverDue();
     std::uint32_t tickStart_;
-    bool fullOwed_ = true;
-    int sinceFull_ = 0;
     std::uint64_t now_ = 0;
     std::vector<Input> inputs_;
     std::size_t next_ = 0;

@@ -1,8 +1,8 @@
-// Controls: a rectangle on the form with a caption and a colour, backed by a
-// Qt widget. Every setter takes effect on screen at once. Qt types stay in the
-// .cpp files; this header only forward-declares them.
+// Controls: a rectangle on the form with a caption and a colour. The layer
+// keeps every value a program reads; the back end shows each write at once.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -10,9 +10,11 @@
 #include "vcl/Classes.h"
 #include "vcl/Graphics.h"
 
-class QWidget;
-
 namespace vcl {
+
+namespace backend {
+struct Handle;
+}
 
 class TControl;
 
@@ -49,50 +51,51 @@ public:
     void SetColor(TColor Value);
     void SetTabOrder(int Value) { tabOrder_ = Value; }
 
-    TNotifyEvent OnClick;
+    // What a screen reader is told of the control.
+    void SetAccessibleText(const std::string& Name, const std::string& Description);
+    const std::string& AccessibleName() const { return accessibleName_; }
+    const std::string& AccessibleDescription() const { return accessibleDescription_; }
 
-    QWidget* Widget() const { return widget_; }
+    TNotifyEvent OnClick;
+    // Called after every write to Left, Top, Caption or Color, before the
+    // property observer hears of it.
+    std::function<void(TControl& Sender, TProperty Property)> OnPropertyWritten;
+
+    // Runs OnClick (the back end calls it for a user's click).
+    void Click();
+
+    // The back end's object for this control.
+    backend::Handle* Handle() const { return handle_; }
     // The control that holds this one on screen (the form for every control here).
     TControl* Parent() const { return parent_; }
 
 protected:
     TControl(TComponent* AOwner, std::string AName, TControl* AParent);
-    // Called once by the subclass constructor with the widget it made.
-    void AttachWidget(QWidget* W);
-    virtual void CaptionChanged() {}
+    // Called once by the subclass constructor with the handle it made.
+    void AttachHandle(backend::Handle* H) { handle_ = H; }
     virtual void BoundsChanged() {}
-    virtual void ColorChanged();
-    void Click();
 
 private:
-    void Notify(TProperty p, const TPropertyValue& v);
+    void Written(TProperty p, const TPropertyValue& v);
     TControl* parent_;
-    QWidget* widget_ = nullptr;
+    backend::Handle* handle_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     std::string caption_;
     TColor color_ = clBtnFace;
     int tabOrder_ = -1;
-
-    friend class TForm;
+    std::string accessibleName_, accessibleDescription_;
 };
 
 // A rectangle with a raised bevel one pixel wide and its caption centred.
 class TPanel : public TControl {
 public:
     TPanel(TComponent* AOwner, std::string AName, TControl* AParent);
-
-protected:
-    void CaptionChanged() override;
-    void ColorChanged() override;
 };
 
 // A push button; Space, Enter and Return click it while it has the focus.
 class TButton : public TControl {
 public:
     TButton(TComponent* AOwner, std::string AName, TControl* AParent);
-
-protected:
-    void CaptionChanged() override;
 };
 
 // A framed group of radio items laid out in Columns columns. Only the
@@ -100,34 +103,36 @@ protected:
 class TRadioGroup : public TControl {
 public:
     TRadioGroup(TComponent* AOwner, std::string AName, TControl* AParent);
+    ~TRadioGroup() override;
 
-    int ItemIndex() const;
+    int ItemIndex() const { return itemIndex_; }
     void SetItemIndex(int Value);  // -1 selects none
     void SetItems(const std::vector<std::string>& Items);
     const std::vector<std::string>& Items() const { return items_; }
     void SetColumns(int Value);
     int Columns() const { return columns_; }
-    // The widget of item i (for input delivered as a user's click); nullptr outside.
-    QWidget* ItemWidget(int i) const;
+    // Selects the item Delta places from the current one, wrapping at the
+    // ends, and gives it the focus (the arrow keys).
+    void Step(int Delta);
+    // The back end's object of item i; nullptr outside.
+    backend::Handle* ItemHandle(int i) const;
 
 protected:
-    void CaptionChanged() override;
     void BoundsChanged() override { Arrange(); }
 
 private:
     void Arrange();
     void UpdateTabStop();
+    void DestroyItems();
     std::vector<std::string> items_;
-    std::vector<QWidget*> buttons_;
+    std::vector<backend::Handle*> itemHandles_;
     int columns_ = 1;
     int itemIndex_ = -1;
 };
 
-}  // namespace vcl
-
-namespace vcl {
-// Input as a user gives it, sent through Qt's event dispatch: a left mouse
-// click in the middle of the control, or of item i of a radio group.
+// Input as a user gives it, through the back end's own dispatch: a left
+// mouse click in the middle of the control, or of item i of a radio group.
 void UserClick(TControl& Control);
 void UserClickItem(TRadioGroup& Group, int i);
+
 }  // namespace vcl

@@ -95,9 +95,7 @@ private:
     TControl* CreateControl(TControlKind Kind, const char* Name);
     [[noreturn]] static void FieldMissing(const char* Name);
     void DoCreate();
-    int outerWidth_ = 0, outerHeight_ = 0;
     friend class TApplication;
-    friend class FormWidget;
 };
 
 class TApplication : public TComponent {
@@ -105,7 +103,7 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // Prepares the application: the Qt application, style, palette and fonts.
+    // Prepares the application: the window system, its look and fonts.
     void Initialize();
     // Creates a form of class F, sets Reference to it and calls its OnCreate.
     // The first form created becomes the main form.
@@ -130,23 +128,23 @@ public:
     // driver run several programs in one process).
     void Reset();
     // Ends the program's use of the window system: the forms go first, then
-    // Qt. Called once the message loop is over, before main returns, while
-    // Qt's own statics still exist.
+    // the back end. Called once the message loop is over, before main
+    // returns, while the back end's own statics still exist.
     void Finalize();
-    // Handles the quit request if one is pending (the driver's own use).
-    void TakeQuitRequest();
+    // The back end has handled the quit request: the application is ending.
+    void QuitRequestTaken() { terminated_ = true; }
 
 private:
     void Adopt(TForm* f);
     TForm* mainForm_ = nullptr;
+    bool initialized_ = false;
     bool terminated_ = false;
-    bool quitPosted_ = false;
-    friend class QuitReceiver;
 };
 
 extern TApplication Application;
 
-// A close request as the window's close button gives it.
+// A close request as the window's close button gives it, through the back
+// end's own dispatch.
 void UserClose(TForm& Form);
 
 }  // namespace vcl

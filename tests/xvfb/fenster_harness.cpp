@@ -12,6 +12,7 @@
 //   refused
 //   exit
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,25 +27,45 @@ namespace {
 class SchnelleUhr : public vcl::TRealClock {
 public:
     explicit SchnelleUhr(double tempo) : tempo_(tempo), start_(std::chrono::steady_clock::now()) {}
-    std::uint32_t TickCount() override {
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
-        return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms * tempo_));
-    }
+    std::uint32_t TickCount() override { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(Ticks())); }
     void RunLoop() override {
         std::printf("ready\n");
         std::fflush(stdout);
         vcl::TRealClock::RunLoop();
     }
 
+protected:
+    std::int64_t NsUntil(std::int64_t ticks) override {
+        const double now = Ticks();
+        const double due = std::floor(now) + double(ticks);
+        return static_cast<std::int64_t>(std::ceil((due - now) / tempo_ * 1e6));
+    }
+
 private:
+    double Ticks() const {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count() * tempo_;
+    }
     double tempo_;
     std::chrono::steady_clock::time_point start_;
 };
 
+// Says what the program reports of its runs.
 class Protokoll : public TBeobachter {
 public:
     void Wartet(std::int32_t ms) override { waited += ms; }
     void Getauscht(int, int) override {}
+    void LaufBeginnt(int item, int tiefe) override {
+        std::printf("begin item=%d depth=%d\n", item, tiefe);
+        std::fflush(stdout);
+    }
+    void LaufEndet(int tiefe) override {
+        std::printf("end depth=%d waited=%lld\n", tiefe, static_cast<long long>(waited));
+        std::fflush(stdout);
+    }
+    void LaufAbgewiesen(int) override {
+        std::printf("refused\n");
+        std::fflush(stdout);
+    }
     std::int64_t waited = 0;
 };
 
@@ -73,21 +94,6 @@ int main(int argc, char** argv) {
 
     vcl::Application.Initialize();
     vcl::Application.CreateForm(Form1);
-    vcl::TNotifyEvent start = Form1->Button2->OnClick;
-    Form1->Button2->OnClick = [start, &protokoll](vcl::TObject* sender) {
-        const int depth = Laeufe + 1;
-        if (depth > MaxLaeufe) {
-            std::printf("refused\n");
-            std::fflush(stdout);
-            start(sender);
-            return;
-        }
-        std::printf("begin item=%d depth=%d\n", Form1->RadioGroup1->ItemIndex(), depth);
-        std::fflush(stdout);
-        start(sender);
-        std::printf("end depth=%d waited=%lld\n", depth, static_cast<long long>(protokoll.waited));
-        std::fflush(stdout);
-    };
     vcl::Application.Run();
     std::printf("exit\n");
     std::fflush(stdout);

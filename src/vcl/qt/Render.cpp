@@ -1,4 +1,4 @@
-#include "vcl/Render.h"
+#include "vcl/qt/Render.h"
 
 #include <QImage>
 #include <QPainter>
@@ -6,11 +6,12 @@
 #include <cmath>
 
 #include "vcl/Forms.h"
+#include "vcl/qt/Qt.h"
 
 namespace vcl {
 
 void PaintClientArea(const TForm& Form, double Scale, TBitmap& Bitmap) {
-    QWidget* w = Form.Widget();
+    QWidget* w = qt::Widget(Form);
     const int width = static_cast<int>(std::lround(w->width() * Scale));
     const int height = static_cast<int>(std::lround(w->height() * Scale));
     Bitmap.Width = width;

@@ -1,0 +1,101 @@
+// What a back end provides to the layer. Exactly one back end is linked in,
+// chosen at build time: src/vcl/qt (the desktop, Qt 6 Widgets) or
+// src/vcl/web (the browser's own elements, through Emscripten). The neutral
+// core (Classes, Controls, Forms, Clock) keeps every value a program can read
+// and calls these functions only to show what changed, to take input and to
+// wait; nothing here is called on a path a program reads from.
+//
+// Checklist                                                    qt    web
+//   application: start, end, post a quit request, run loop      yes   yes
+//   form: a top-level window with its title, face, font and
+//         outer size; shown once; the close button asks Close   yes   yes
+//   panel: face colour, 1-px raised bevel, caption centred      yes   yes
+//   button: a real push button; Space, Enter, Return click it   yes   yes
+//   radio group: framed, caption, items in columns; only the
+//         selected item is a tab stop; arrows move the choice   yes   yes
+//   stacking: later controls above earlier ones                 yes   yes
+//   focus: first tab stop on show; Tab between the stops        yes   yes
+//   accessible name and description of any control             yes   yes
+//   input delivered as a user gives it (click, close)           yes   yes
+//   a pass: handle what is pending, then sleep until an event
+//         or the given moment                                   yes   yes
+//   painting the client area into memory (GIF export)           yes   no
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "vcl/Graphics.h"
+
+namespace vcl {
+
+class TControl;
+class TForm;
+class TRadioGroup;
+
+namespace backend {
+
+// A back end's own object for one control: a widget, a page element. The
+// core only holds it and hands it back.
+struct Handle;
+
+// --- The application ------------------------------------------------------
+// Starts the window system (once; again after Finalize).
+void Initialize();
+// Ends it; every handle must have been destroyed before.
+void Finalize();
+// A quit request into the message queue; handling it calls
+// Application.QuitRequestTaken() and ends RunLoop once the outermost handler
+// has returned.
+void PostQuit();
+// Drops a quit request not yet handled.
+void DropQuit();
+
+// --- Controls --------------------------------------------------------------
+struct FormLook {
+    std::string Caption;
+    int Left, Top, Width, Height;  // screen place; outer size, frame included
+    TColor Color;
+    std::string FontName;
+    int FontPixels;
+};
+Handle* CreateForm(TForm& Form, const FormLook& Look);
+// Each kind calls back into the core for its input: a button calls
+// Control.Click(); a radio item Group.SetItemIndex(Index) when clicked and
+// Group.Step(-1 or +1) for the arrow keys; a form's close button calls
+// Form.Close().
+Handle* CreatePanel(TControl& Control, Handle* Parent);
+Handle* CreateButton(TControl& Control, Handle* Parent);
+Handle* CreateRadioGroup(TControl& Control, Handle* Parent);
+Handle* CreateRadioItem(TRadioGroup& Group, int Index, const std::string& Text, Handle* GroupHandle);
+// Destroys the control and whatever the back end made inside it.
+void Destroy(Handle* H);
+
+void SetBounds(Handle* H, int Left, int Top, int Width, int Height);
+void SetText(Handle* H, const std::string& Text);
+void SetFace(Handle* H, TColor Color);
+void SetChecked(Handle* H, bool Checked);
+void SetTabStop(Handle* H, bool TabStop);
+void SetAccessibleText(Handle* H, const std::string& Name, const std::string& Description);
+void SetFocus(Handle* H);
+// The handle (of Form's controls or radio items) that has the focus, or nullptr.
+Handle* FocusedHandle(Handle* Form);
+bool IsAncestor(Handle* Outer, Handle* Inner);
+void ShowForm(Handle* Form);
+bool IsVisible(Handle* H);
+
+// --- Input as a user gives it ----------------------------------------------
+void DeliverClick(Handle* H);      // a left click in the middle of the control
+void DeliverClose(Handle* Form);   // the window's close button
+
+// --- Messages --------------------------------------------------------------
+// One pass: handles every pending message. If WaitNs > 0 and nothing was
+// pending, first sleeps until a message arrives or WaitNs nanoseconds have
+// passed, and then handles what arrived.
+void HandlePending(std::int64_t WaitNs);
+// The message loop of Application.Run: handles messages, sleeping while
+// there are none, until a quit request has been taken.
+void RunLoop();
+
+}  // namespace backend
+}  // namespace vcl
