@@ -12,6 +12,7 @@
 #include <set>
 
 #include "TestHilfe.h"
+#include "trace/Argumente.h"
 #include "trace/GifExport.h"
 #include "vcl/Forms.h"
 #include "vcl/qt/Render.h"

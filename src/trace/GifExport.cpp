@@ -13,54 +13,11 @@ namespace {
 // A gap longer than this would take millions of frames of one pixel.
 constexpr std::uint64_t kLongestSchedule = 24ull * 60 * 60 * 1000;
 
-// A plain decimal number ("2", "0.25"), no sign, no exponent.
-bool ParseDecimal(const std::string& s, double& value) {
-    double v = 0, unit = 1;
-    bool point = false, digits = false;
-    for (char c : s) {
-        if (c == '.' && !point) {
-            point = true;
-            continue;
-        }
-        if (c < '0' || c > '9' || s.size() > 12) return false;
-        digits = true;
-        if (point) {
-            unit /= 10;
-            v += (c - '0') * unit;
-        } else {
-            v = v * 10 + (c - '0');
-        }
-    }
-    value = v;
-    return digits;
-}
-
 bool Visible(const Event& e) {
     return e.type == Event::Set || (e.type == Event::Input && (e.input == Action::Select || e.input == Action::Start));
 }
 
 }  // namespace
-
-bool ParseGifArgument(const std::string& name, const std::string& value, Options& options, std::string& error) {
-    if (name == "--gif") {
-        if (value.empty()) {
-            error = "--gif: expected a file name";
-            return false;
-        }
-        options.gif = value;
-        return true;
-    }
-    const bool speed = name == "--speed";
-    const double low = speed ? 0.25 : 1, high = speed ? 16 : 4;
-    double v = 0;
-    if (!ParseDecimal(value, v) || v < low || v > high) {
-        error =
-            name + " " + value + (speed ? ": expected a number from 0.25 to 16" : ": expected a number from 1 to 4");
-        return false;
-    }
-    (speed ? options.speed : options.scale) = v;
-    return true;
-}
 
 bool GifExport::Open(const Options& options, std::string& error) {
     for (const Input& in : options.inputs) {

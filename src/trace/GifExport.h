@@ -16,11 +16,6 @@ namespace trace {
 // animation starts over, so the sorted row can be seen.
 constexpr std::uint64_t kGifHoldMs = 3000;
 
-// One of --gif FILE, --speed F (0.25 to 16: every delay divided by F) and
-// --scale S (1 to 4: the screen's scale) into options. On a bad value
-// returns false with a one-line message naming the argument.
-bool ParseGifArgument(const std::string& name, const std::string& value, Options& options, std::string& error);
-
 class GifExport {
 public:
     // Prepares the file named by options.gif (nothing runs yet). On failure

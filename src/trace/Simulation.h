@@ -66,10 +66,6 @@ std::vector<Event> Simulate(const Options& options);
 // One line of the timeline, as JSON.
 std::string ToJson(const Event& e);
 
-// Parses the command line of the trace driver. On a bad argument returns
-// false with a one-line message naming it.
-bool ParseArguments(const std::vector<std::string>& args, Options& options, std::string& error);
-
 // Makes the offscreen platform the default (before the application starts).
 void UseOffscreenPlatform();
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "trace/Argumente.h"
 #include "trace/GifExport.h"
 #include "trace/Simulation.h"
 #include "vcl/Forms.h"

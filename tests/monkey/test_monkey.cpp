@@ -4,6 +4,7 @@
 #include <set>
 
 #include "Monkey.h"
+#include "trace/Argumente.h"
 #include "grafische_Darstellung.h"
 
 namespace {
