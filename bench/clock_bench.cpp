@@ -1,12 +1,14 @@
-// clock_bench [--quick] [overshoot] [run] [latency] [sim]
+// clock_bench [--quick] [overshoot] [run] [latency] [idle] [sim]
 //
 // Measures the clock drivers on the real window, offscreen:
 //   overshoot  Warte(ms) against the monotonic clock, back to back as a run
 //              calls it, and the processor time it costs; beside it the
 //              same waits on a driver that polls without ever blocking.
-//   run        one whole Einfügen Sort run on the real clock.
+//   run        one whole Tausch Sort run on the real clock (--quick:
+//              Einfügen Sort), with a bare 1 ms ticker on a thread beside it.
 //   latency    clicks on "Start" posted from a second thread at random
 //              moments during waits, until the click handler begins.
+//   idle       the open window with no run, until a quit request.
 //   sim        the five runs back to back on the simulated clock, and the
 //              cost of one pass of ProcessMessages with nothing pending.
 // Without a section name it runs all of them. Prints table rows.
@@ -190,23 +192,108 @@ void Overshoot() {
     Row("overshoot with polling reference min / median / p99 / max", StatsText(bench::Summarize(pollAll)));
 }
 
+// This thread's processor time and voluntary context switches (its sleeps
+// that ended), so that two threads measured side by side in one process
+// each get their own figures.
+struct ThreadUse {
+    std::int64_t cpuNs = 0;
+    long wakeups = 0;
+    static ThreadUse Now() {
+        ThreadUse u;
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        u.cpuNs = std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+        rusage ru{};
+        getrusage(RUSAGE_THREAD, &ru);
+        u.wakeups = ru.ru_nvcsw;
+        return u;
+    }
+};
+
+// A bare loop that sleeps until each step of the millisecond counter and
+// does nothing else, on a thread of its own until told to stop.
+class Ticker {
+public:
+    Ticker() : thread_([this] { Loop(); }) {}
+    ~Ticker() { Stop(); }
+    // Stops it and returns its processor time in per cent of one core.
+    double Stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        return percent_;
+    }
+
+private:
+    void Loop() {
+        const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
+        const ThreadUse u0 = ThreadUse::Now();
+        const std::int64_t t0 = bench::NowNs();
+        while (fd >= 0 && !stop_) {
+            const std::int64_t next = (bench::NowNs() / 1000000 + 1) * 1000000;
+            itimerspec when{};
+            when.it_value.tv_sec = time_t(next / 1000000000);
+            when.it_value.tv_nsec = long(next % 1000000000);
+            timerfd_settime(fd, TFD_TIMER_ABSTIME, &when, nullptr);
+            pollfd p{fd, POLLIN, 0};
+            poll(&p, 1, -1);
+            std::uint64_t expirations;
+            if (read(fd, &expirations, sizeof expirations) < 0) break;
+        }
+        percent_ = 100.0 * double(ThreadUse::Now().cpuNs - u0.cpuNs) / double(bench::NowNs() - t0);
+        if (fd >= 0) close(fd);
+    }
+    std::atomic<bool> stop_{false};
+    double percent_ = -1;
+    std::thread thread_;
+};
+
 void WholeRun() {
-    bench::Header("A whole run on the real clock (Einfügen Sort, offscreen window)");
+    const int item = gQuick ? 3 : 0;
+    bench::Header(gQuick ? "A whole run on the real clock (Einfügen Sort, offscreen window)"
+                         : "A whole run on the real clock (Tausch Sort, offscreen window)");
     WaitCounter counter;
     Beobachter = &counter;
-    Form1->RadioGroup1->SetItemIndex(3);
-    bench::Stopwatch sw;
+    Form1->RadioGroup1->SetItemIndex(item);
+    Ticker ticker;  // beside the run, in this process
+    const ThreadUse u0 = ThreadUse::Now();
+    const std::int64_t t0 = bench::NowNs();
     vcl::UserClick(*Form1->Button2);
-    const double wall = sw.WallMs();
-    const double cpu = sw.CpuPercent();
+    const double wall = double(bench::NowNs() - t0) / 1e6;
+    const ThreadUse u1 = ThreadUse::Now();
+    const double tickerCpu = ticker.Stop();
     Beobachter = nullptr;
+    const double cpu = 100.0 * double(u1.cpuNs - u0.cpuNs) / 1e6 / wall;
+    const double wakeups = double(u1.wakeups - u0.wakeups) / (wall / 1000);
     const double ratio = wall / double(counter.nominalMs);
     Row("waits of the run / nominal sum", std::to_string(counter.waits) + " / " + std::to_string(counter.nominalMs) + " ms");
     Row("run duration / nominal", Fmt("%.1f ms", wall) + Fmt(" = %.5f x", ratio), "<= 1.003 x", ratio <= 1.003);
     Row("mean time beyond nominal per wait", Fmt("%.3f ms", (wall - double(counter.nominalMs)) / counter.waits));
-    Row("CPU during the run", Fmt("%.2f %% of one core", cpu), "<= 2 %", cpu <= 2.0);
-    Row("CPU of a bare loop waking at every counter step, just after (floor)",
-        Fmt("%.2f %% of one core", WakeFloorCpuPercent(3.0)));
+    Row("CPU of the program's thread during the run", Fmt("%.3f %% of one core", cpu), "<= 0.3 %", cpu <= 0.3);
+    Row("CPU of a bare 1 ms ticker beside it", Fmt("%.2f %% of one core", tickerCpu));
+    Row("CPU ratio run / bare 1 ms ticker", Fmt("%.3f", cpu / tickerCpu), "<= 0.15", cpu / tickerCpu <= 0.15);
+    Row("voluntary context switches of the program's thread", Fmt("%.1f a second", wakeups), "<= 30 a second",
+        wakeups <= 30);
+}
+
+// The window open with no run: the program's thread should sleep through.
+void Idle() {
+    bench::Header("The idle window on the real clock (offscreen), no run");
+    const double seconds = gQuick ? 2 : 5;
+    std::thread quitter([seconds] {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        vcl::Application.Terminate();  // posts the quit request: the one wake-up asked for
+    });
+    const ThreadUse u0 = ThreadUse::Now();
+    const std::int64_t t0 = bench::NowNs();
+    vcl::Application.Run();
+    const double wall = double(bench::NowNs() - t0) / 1e6;
+    const ThreadUse u1 = ThreadUse::Now();
+    quitter.join();
+    const long wakeups = u1.wakeups - u0.wakeups;
+    Row("idle stretch", Fmt("%.0f ms", wall));
+    Row("CPU of the program's thread", Fmt("%.4f %% of one core", 100.0 * double(u1.cpuNs - u0.cpuNs) / 1e6 / wall));
+    Row("wake-ups of the program's thread (one is the quit request)", std::to_string(wakeups), "<= 1",
+        wakeups <= 1);
 }
 
 void Latency() {
@@ -295,7 +382,7 @@ void SimulationSpeed() {
     const double speed = virtualMs / wall;
     Row("virtual time of the five runs", Fmt("%.1f s", virtualMs / 1000));
     Row("wall time of the five runs (median of 3)", Fmt("%.1f ms", wall));
-    Row("simulation speed", Fmt("%.0f x real time", speed), ">= 1000 x", speed >= 1000);
+    Row("simulation speed", Fmt("%.0f x real time", speed), ">= 30000 x", speed >= 30000);
     Row("wall time per virtual millisecond", Fmt("%.3f us", 1000 * wall / virtualMs));
 
     // One pass with nothing pending, on the shown window.
@@ -328,6 +415,7 @@ int main(int argc, char** argv) {
     if (want("overshoot")) Overshoot();
     if (want("run")) WholeRun();
     if (want("latency")) Latency();
+    if (want("idle")) Idle();
     CloseWindow();
     if (want("sim")) SimulationSpeed();
     vcl::Application.Finalize();

@@ -19,6 +19,7 @@
 //   input delivered as a user gives it (click, close)           yes   yes
 //   a pass: handle what is pending, then sleep until an event
 //         or the given moment                                   yes   yes
+//   no screen painting while the clock is simulated             yes   yes
 //   painting the client area into memory (GIF export)           yes   no
 #pragma once
 

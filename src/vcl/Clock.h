@@ -47,6 +47,10 @@ public:
     virtual void ProcessMessages() = 0;
     // Handle messages until Terminated() holds (or, simulated, nothing is left to do).
     virtual void RunLoop() = 0;
+    // Whether the forms' pictures must reach a screen as they change. On
+    // the simulated clock no one looks: a back end may leave the screen
+    // alone and paint only when a picture is asked for.
+    virtual bool KeepsScreen() const { return true; }
 };
 
 // Makes Driver the clock of the application (not owned). nullptr restores the real clock.
@@ -86,6 +90,7 @@ public:
     std::uint32_t TickCount() override { return static_cast<std::uint32_t>(tickStart_ + now_); }
     void ProcessMessages() override;
     void RunLoop() override;
+    bool KeepsScreen() const override { return false; }
 
 private:
     struct Input {

@@ -32,6 +32,7 @@
 #include <memory>
 #include <string>
 
+#include "vcl/Clock.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 #include "vcl/qt/Qt.h"
@@ -293,6 +294,8 @@ Handle* CreateForm(TForm& Form, const FormLook& Look) {
     pal.setColor(QPalette::Window, ToQColor(Look.Color));
     w->setPalette(pal);
     w->setAutoFillBackground(true);
+    // Painting the screen is most of what a simulated run would cost.
+    if (!ClockDriver().KeepsScreen()) w->setUpdatesEnabled(false);
     w->move(Look.Left, Look.Top);
     w->resize(Look.Width, Look.Height);
     return Wrap(w);

@@ -20,7 +20,11 @@ void PaintClientArea(const TForm& Form, double Scale, TBitmap& Bitmap) {
     // The image paints straight into the bitmap's storage: 0xFFRRGGBB a pixel.
     QImage image(reinterpret_cast<uchar*>(Bitmap.Pixels.data()), width, height, width * 4, QImage::Format_RGB32);
     image.setDevicePixelRatio(Scale);
+    // A window that keeps no screen current still paints here.
+    const bool updates = w->updatesEnabled();
+    if (!updates) w->setUpdatesEnabled(true);
     w->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    if (!updates) w->setUpdatesEnabled(false);
     for (std::uint32_t& p : Bitmap.Pixels) p &= 0xFFFFFF;
 }
 
