@@ -1,6 +1,7 @@
 #include "trace/Simulation.h"
 
 #include <cstdlib>
+#include <map>
 #include <limits>
 
 #include "Unit_Hilfe.h"
@@ -128,7 +129,12 @@ void Simulate(const Options& options, const Sink& sink) {
 
     Clock clock(options.tickStart, options.tick);
     vcl::SetClockDriver(&clock);
+    std::map<std::string, std::string> captions;
+    for (std::size_t k = 0; k < options.row.size(); ++k)
+        captions[(k < 9 ? "Panel0" : "Panel") + std::to_string(k + 1)] = options.row[k];
+    vcl::SetResourceCaptions(std::move(captions));
     vcl::Application.CreateForm(Form1);
+    vcl::SetResourceCaptions({});
 
     Recorder recorder(clock, sink);
     vcl::SetPropertyObserver(&recorder);

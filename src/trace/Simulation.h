@@ -49,6 +49,9 @@ struct Options {
     // Called whenever virtual time may have moved on, with the time now,
     // before anything has happened at that time.
     std::function<void(std::uint64_t now)> tick;
+    // The captions of Panel01 to Panel10 in place of the layout's (--row);
+    // empty: the layout's.
+    std::vector<std::string> row;
     // The animated picture (--gif FILE, --speed F, --scale S): see GifExport.h.
     std::string gif;
     double speed = 1;

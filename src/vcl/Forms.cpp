@@ -10,6 +10,17 @@ namespace vcl {
 
 TApplication Application;
 
+namespace {
+std::map<std::string, std::string> gResourceCaptions;
+}  // namespace
+
+void SetResourceCaptions(std::map<std::string, std::string> Captions) { gResourceCaptions = std::move(Captions); }
+
+std::string TForm::ResourceCaption(const char* Name, const char* Caption) {
+    const auto it = gResourceCaptions.find(Name);
+    return it != gResourceCaptions.end() ? it->second : Caption;
+}
+
 TForm::TForm(TComponent* AOwner) : TControl(AOwner, "", nullptr) {}
 
 void TForm::BeginLoad(const char* Caption, int Left, int Top, int Width, int Height, TColor Color,

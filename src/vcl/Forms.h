@@ -1,6 +1,7 @@
 // Forms, form resources and the application object.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,7 +76,7 @@ protected:
                 g->SetItems(std::vector<std::string>(r.Items.begin(), r.Items.end()));
                 g->SetItemIndex(r.ItemIndex);
             }
-            c->SetCaption(r.Caption);
+            c->SetCaption(ResourceCaption(r.Name, r.Caption));
             if (r.Color) c->SetColor(*r.Color);
             if (r.OnClick != nullptr) c->OnClick = [self, h = r.OnClick](TObject* s) { (self->*h)(s); };
         }
@@ -94,6 +95,7 @@ private:
                    int FontHeight);
     TControl* CreateControl(TControlKind Kind, const char* Name);
     [[noreturn]] static void FieldMissing(const char* Name);
+    static std::string ResourceCaption(const char* Name, const char* Caption);
     void DoCreate();
     friend class TApplication;
 };
@@ -142,6 +144,11 @@ private:
 };
 
 extern TApplication Application;
+
+// Captions given in place of a form resource's own, by control name, for
+// the forms created from now on: a driver's choice of the row a program
+// starts from. Empty: every control takes the caption of its resource.
+void SetResourceCaptions(std::map<std::string, std::string> Captions);
 
 // A close request as the window's close button gives it, through the back
 // end's own dispatch.
