@@ -3,7 +3,8 @@
 // screen. Both are grabbed as they open and again when the first card of a
 // run has dropped; at scale 2 every shape (cards, pointers, button, radio
 // group and its items) must stand where the scale-1 shape stands, doubled.
-// Positions are compared, not pixels.
+// Positions are compared, not pixels. The menu entry's projector action
+// must open the window the same way on an ordinary screen.
 //
 // The same binary is the grab script's detector: `test_dpi STATE FILE SCALE`
 // exits 0 when the grab in FILE shows STATE (see main at the end).
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -157,13 +159,15 @@ struct Grabs {
     Picture offen, gesenkt;
 };
 
-// Grabs the real window at the given scale in an X server of its own.
-Grabs Grab(int scale) {
+// Grabs the window that `program` opens, at the given scale, in an X server
+// of its own whose screen has the given density. `program` is a command
+// line for the shell.
+Grabs Grab(int scale, int dpi, const std::string& program) {
     char dir[] = "/tmp/test_dpi_XXXXXX";
     if (mkdtemp(dir) == nullptr) return {};
-    const std::string screen = "-screen 0 2000x1500x24 -dpi " + std::to_string(96 * scale);
-    const std::string command = "xvfb-run -a -s '" + screen + "' bash '" DPI_SCRIPT "' '" DPI_PROGRAM "' " +
-                                std::to_string(scale) + " " + dir + " '" + gSelf + "'";
+    const std::string screen = "-screen 0 2000x1500x24 -dpi " + std::to_string(dpi);
+    const std::string command = "xvfb-run -a -s '" + screen + "' bash '" DPI_SCRIPT "' " + std::to_string(scale) +
+                                " " + dir + " '" + gSelf + "' " + program;
     Grabs g;
     if (std::system(command.c_str()) == 0) {
         ReadXwd(std::string(dir) + "/offen.xwd", g.offen);
@@ -173,11 +177,29 @@ Grabs Grab(int scale) {
     return g;
 }
 
+// The shapes of `two` are the shapes of `one` doubled, one for one.
+void ExpectDoubled(const Picture& one_picture, const Picture& two_picture) {
+    const auto one = Shapes(one_picture, 12), two = Shapes(two_picture, 24);
+    ASSERT_GE(one.size(), 12u);  // the ten cards, the pointers, the button at least
+    EXPECT_EQ(one.size(), two.size());
+    std::vector<bool> used(two.size(), false);
+    for (const Shape& s : one) {
+        auto it = std::find_if(two.begin(), two.end(), [&](const Shape& t) {
+            return !used[static_cast<std::size_t>(&t - two.data())] && Near(s, t);
+        });
+        if (it == two.end()) {
+            ADD_FAILURE() << "shape " << Describe(s) << " has no doubled counterpart";
+            continue;
+        }
+        used[static_cast<std::size_t>(it - two.begin())] = true;
+    }
+}
+
 class Dpi : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        one_ = new Grabs(Grab(1));
-        two_ = new Grabs(Grab(2));
+        one_ = new Grabs(Grab(1, 96, "env QT_SCALE_FACTOR=1 '" DPI_PROGRAM "'"));
+        two_ = new Grabs(Grab(2, 192, "env QT_SCALE_FACTOR=2 '" DPI_PROGRAM "'"));
     }
     static void TearDownTestSuite() {
         delete one_;
@@ -215,20 +237,7 @@ TEST_F(Dpi, ShapesAtScaleTwoAreTheScaleOneShapesDoubled) {
     };
     for (const State& st : {State{"offen", one_->offen, two_->offen}, State{"gesenkt", one_->gesenkt, two_->gesenkt}}) {
         SCOPED_TRACE(st.name);
-        const auto one = Shapes(st.one, 12), two = Shapes(st.two, 24);
-        ASSERT_GE(one.size(), 12u);  // the ten cards, the pointers, the button at least
-        EXPECT_EQ(one.size(), two.size());
-        std::vector<bool> used(two.size(), false);
-        for (const Shape& s : one) {
-            auto it = std::find_if(two.begin(), two.end(), [&](const Shape& t) {
-                return !used[static_cast<std::size_t>(&t - two.data())] && Near(s, t);
-            });
-            if (it == two.end()) {
-                ADD_FAILURE() << "shape " << Describe(s) << " has no doubled counterpart";
-                continue;
-            }
-            used[static_cast<std::size_t>(it - two.begin())] = true;
-        }
+        ExpectDoubled(st.one, st.two);
     }
 }
 
@@ -258,6 +267,61 @@ TEST_F(Dpi, CaptionsAreDrawnAtDoubleDensity) {
             }
         EXPECT_GE(fine, 10) << card.name << ": 2x2 blocks with detail in its caption";
     }
+}
+
+// The menu entry as a desktop starts it: the Exec line of the launcher's
+// main group and of each action, the program found on PATH.
+struct Launcher {
+    std::map<std::string, std::map<std::string, std::string>> groups;  // group -> key -> value
+};
+
+Launcher ReadLauncher() {
+    Launcher l;
+    std::ifstream in(DPI_DESKTOP);
+    std::string group;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        if (line[0] == '[') {
+            group = line.substr(1, line.find(']') - 1);
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        if (eq != std::string::npos) l.groups[group][line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return l;
+}
+
+// An Exec line with the program's folder put first on PATH, for the shell.
+std::string FromMenu(const std::string& exec) {
+    const std::string program = DPI_PROGRAM;
+    return "env PATH='" + program.substr(0, program.rfind('/')) + "':\"$PATH\" " + exec;
+}
+
+// The menu shows the program's German name whatever the desktop's language.
+TEST(Launcher, MenuNameIsTheGermanNameInEveryLanguage) {
+    const Launcher l = ReadLauncher();
+    ASSERT_EQ(l.groups.count("Desktop Entry"), 1u);
+    const auto& entry = l.groups.at("Desktop Entry");
+    EXPECT_EQ(entry.at("Name"), "Grafische Darstellung von Sortierverfahren");
+    for (const auto& [key, value] : entry) EXPECT_NE(key.rfind("Name[", 0), 0u) << key << "=" << value;
+}
+
+// The projector action opens the window at double size on an ordinary
+// screen; the main entry opens it at its own size.
+TEST(Launcher, BeamerActionOpensTheWindowAtDoubleSize) {
+    const Launcher l = ReadLauncher();
+    ASSERT_EQ(l.groups.count("Desktop Action beamer"), 1u);
+    const auto& beamer = l.groups.at("Desktop Action beamer");
+    EXPECT_EQ(beamer.at("Name"), "Für Beamer (doppelte Größe)");
+    EXPECT_EQ(l.groups.at("Desktop Entry").at("Actions"), "beamer;");
+    const Grabs normal = Grab(1, 96, FromMenu(l.groups.at("Desktop Entry").at("Exec")));
+    const Grabs large = Grab(2, 96, FromMenu(beamer.at("Exec")));
+    ASSERT_EQ(normal.offen.width, 632);
+    ASSERT_EQ(normal.offen.height, 426);
+    EXPECT_EQ(large.offen.width, 2 * 632);
+    EXPECT_EQ(large.offen.height, 2 * 426);
+    ExpectDoubled(normal.offen, large.offen);
+    ExpectDoubled(normal.gesenkt, large.gesenkt);
 }
 
 }  // namespace

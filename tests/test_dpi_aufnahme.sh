@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# test_dpi_aufnahme.sh PROGRAM SCALE OUTDIR DETECTOR
-# Runs inside an X server (xvfb-run): starts PROGRAM at QT_SCALE_FACTOR=SCALE,
-# grabs its window as it opens (OUTDIR/offen.xwd), clicks "Start" (Tausch
-# Sort) and grabs again as soon as the first card has dropped below the row
-# (OUTDIR/gesenkt.xwd). DETECTOR MODE FILE says whether a grab shows a state.
+# test_dpi_aufnahme.sh SCALE OUTDIR DETECTOR COMMAND...
+# Runs inside an X server (xvfb-run): starts COMMAND (the program, with the
+# scale it is to open at set by the command itself), grabs its window as it
+# opens (OUTDIR/offen.xwd), clicks "Start" (Tausch Sort) where it stands at
+# SCALE and grabs again as soon as the first card has dropped below the row
+# (OUTDIR/gesenkt.xwd). DETECTOR STATE FILE SCALE says whether a grab shows a
+# state.
 set -euo pipefail
-program="$1" scale="$2" out="$3" detector="$4"
+scale="$1" out="$2" detector="$3"
+shift 3
 title='Mirelo  ;  Grafische Darstellung von Sortierverfahren'
-QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" "$program" & pid=$!
+env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$@" & pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
 [[ -n "$wid" ]] || { echo "no window titled '$title'" >&2; exit 1; }

@@ -2,9 +2,12 @@
 # pruefe_paket.sh BUILD-DIR: checks what a user gets from the package.
 #  1. the launcher and the AppStream file pass their validators;
 #  2. cpack builds the .deb, its dependencies read off the binary;
-#  3. apt-get installs it; the installed program, started from PATH under
-#     Xvfb, opens its window (found by title) and ends when asked to close;
-#  4. apt-get removes it again and nothing of it stays in /usr.
+#  3. apt-get installs it: the program, the GIF command with its manual
+#     page, the launcher with its projector action, the licence; the menu
+#     entry's Exec line and the projector action's, run under Xvfb, open the
+#     window (found by title) at its size and at double size, and the program
+#     ends when asked to close; the GIF command writes a GIF;
+#  4. apt-get removes it again and none of its files stays behind.
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -43,18 +46,51 @@ DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${deb[0]
 installed_here=1
 program="$(command -v grafische_darstellung)"
 [[ "$program" == /usr/bin/grafische_darstellung ]] || fail "grafische_darstellung is not /usr/bin's but '$program'"
-ls /usr/share/applications/de.sortierverfahren.grafische_darstellung.desktop \
+launcher=/usr/share/applications/de.sortierverfahren.grafische_darstellung.desktop
+manpage=/usr/share/man/man1/sortierverfahren-gif.1
+ls "$launcher" \
    /usr/share/metainfo/de.sortierverfahren.grafische_darstellung.metainfo.xml \
-   /usr/share/icons/hicolor/scalable/apps/de.sortierverfahren.grafische_darstellung.svg >/dev/null
+   /usr/share/icons/hicolor/scalable/apps/de.sortierverfahren.grafische_darstellung.svg \
+   /usr/share/doc/"$paket"/copyright >/dev/null
+grep -q '^License: GPL-3.0+$' /usr/share/doc/"$paket"/copyright || fail "the copyright file declares no licence"
+[[ "$(command -v sortierverfahren-gif)" == /usr/bin/sortierverfahren-gif ]] || fail "the GIF command is not installed"
+dpkg-deb -c "${deb[0]}" > "$work/inhalt"
+grep -q " \./usr/share/man/man1/sortierverfahren-gif\.1$" "$work/inhalt" || fail "the .deb lacks the manual page"
+if grep -qs '^path-exclude=/usr/share/man/' /etc/dpkg/dpkg.cfg.d/*; then
+  echo "this system's dpkg leaves out manual pages (path-exclude); the .deb has it"
+else
+  [[ -f "$manpage" ]] || fail "$manpage is not installed"
+  [[ "$(man -w sortierverfahren-gif)" == "$manpage" ]] || fail "man does not find sortierverfahren-gif"
+  man sortierverfahren-gif 2>/dev/null | grep -Eq "sortierverfahren-gif +. +einen +Lauf +eines +Sortierverfahrens" ||
+    fail "man sortierverfahren-gif does not show the page"
+  echo "man sortierverfahren-gif: $(man sortierverfahren-gif 2>/dev/null | wc -l) lines"
+fi
 
-echo "-- starting the installed program under Xvfb"
+echo "-- the GIF command from PATH"
+(cd "$work" && sortierverfahren-gif einfuegen "$work/einfuegen.gif")
+[[ "$(head -c 6 "$work/einfuegen.gif")" == GIF89a ]] || fail "sortierverfahren-gif wrote no GIF"
+
+# The Exec line of the launcher group GROUP.
+exec_of() {
+  awk -v g="[$1]" '/^\[/ { in_group = ($0 == g) } in_group && /^Exec=/ { sub(/^Exec=/, ""); print; exit }' "$launcher"
+}
+grep -qx 'Actions=beamer;' "$launcher" || fail "the launcher offers no projector action"
+grep -qx 'Name=Für Beamer (doppelte Größe)' "$launcher" || fail "the projector action has another name"
+
+echo "-- starting the installed program from its launcher under Xvfb"
 cc -o "$work/fenster_schliessen" "$here/fenster_schliessen.c" -lX11
+# sitzung.sh EXEC... WIDTHxHEIGHT: runs the Exec line, checks the window's size, closes it.
 cat > "$work/sitzung.sh" <<SITZUNG
 set -euo pipefail
-grafische_darstellung & pid=\$!
+size="\${@: -1}"
+set -- "\${@:1:\$#-1}"
+"\$@" & pid=\$!
 wid=\$(timeout 60 xdotool search --sync --onlyvisible --name '^$title\$' | head -n 1)
 [[ -n "\$wid" ]] || { echo "no window titled '$title'"; exit 1; }
-echo "window \$wid: \$(xdotool getwindowname "\$wid")"
+geometry=\$(xdotool getwindowgeometry --shell "\$wid")
+eval "\$geometry"
+echo "\$*: window \$wid, \$(xdotool getwindowname "\$wid"), \${WIDTH}x\${HEIGHT}"
+[[ "\${WIDTH}x\${HEIGHT}" == "\$size" ]] || { echo "expected \$size"; kill "\$pid"; exit 1; }
 "$work/fenster_schliessen" "\$wid"
 if ! timeout 30 tail --pid="\$pid" -f /dev/null; then
   echo "the program did not end after the close request"; kill "\$pid"; exit 1
@@ -62,11 +98,19 @@ fi
 wait "\$pid"
 echo "the program ended after the close request (exit \$?)"
 SITZUNG
-env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/sitzung.sh"
+read -ra menu <<< "$(exec_of 'Desktop Entry')"
+read -ra beamer <<< "$(exec_of 'Desktop Action beamer')"
+env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR xvfb-run -a -s "-screen 0 1600x1200x24" bash "$work/sitzung.sh" "${menu[@]}" 632x426
+env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR xvfb-run -a -s "-screen 0 1600x1200x24" bash "$work/sitzung.sh" "${beamer[@]}" 1264x852
 
 echo "-- removing it"
+dpkg-query -L "$paket" > "$work/dateien"
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get remove -y -qq "$paket" >/dev/null
 installed_here=0
+while read -r f; do
+  [[ -d "$f" || ! -e "$f" ]] || fail "$f is still there"
+done < "$work/dateien"
 [[ ! -e /usr/bin/grafische_darstellung ]] || fail "/usr/bin/grafische_darstellung is still there"
+[[ ! -e /usr/bin/sortierverfahren-gif ]] || fail "/usr/bin/sortierverfahren-gif is still there"
 dpkg-query -W -f='${Status}' "$paket" 2>/dev/null | grep -q "install ok installed" && fail "$paket is still installed"
 echo "pruefe_paket: passed"

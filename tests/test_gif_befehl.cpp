@@ -1,0 +1,195 @@
+// sortierverfahren-gif, the teachers' GIF export: it writes the same file as
+// the trace driver for the same run, refuses a bad call in German before
+// anything runs, and the examples of its help and of its manual page work.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Ergebnis {
+    int status = -1;  // exit status, or -1 if the process did not exit
+    std::string out, err;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A fresh folder of its own for each call.
+std::string NewFolder() {
+    std::string pattern = ::testing::TempDir() + "gif_befehl_XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return "";
+    return pattern;
+}
+
+std::set<std::string> Entries(const std::string& dir) {
+    std::set<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) names.insert(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+// Runs exe with exactly these arguments (no shell in between).
+Ergebnis RunProgram(const std::string& exe, const std::vector<std::string>& args) {
+    const std::string dir = NewFolder(), out = dir + "/out", err = dir + "/err";
+    Ergebnis r;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
+        std::vector<std::string> copy = args;
+        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+        for (auto& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
+    r.out = ReadFile(out);
+    r.err = ReadFile(err);
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    rmdir(dir.c_str());
+    return r;
+}
+
+Ergebnis Export(const std::vector<std::string>& args) { return RunProgram(GIF_BEFEHL, args); }
+
+// The same run, once through the teachers' command, once through the trace
+// driver with the schedule and options it stands for.
+TEST(GifBefehl, WritesTheTraceDriversFileForTheSameRun) {
+    struct Row {
+        std::vector<std::string> befehl;  // before the file name
+        std::vector<std::string> driver;  // before --gif FILE
+    };
+    const Row rows[] = {
+        {{"tausch"}, {"--at", "0:select=0", "--at", "0:start"}},
+        {{"bubble"}, {"--at", "0:select=1", "--at", "0:start"}},
+        {{"auswählen"}, {"--at", "0:select=2", "--at", "0:start"}},
+        {{"--speed", "2", "einfuegen"}, {"--at", "0:select=3", "--at", "0:start", "--speed", "2"}},
+        {{"--scale", "2", "4"}, {"--at", "0:select=4", "--at", "0:start", "--scale", "2"}},
+    };
+    const std::string dir = NewFolder();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.befehl.back());
+        std::vector<std::string> befehl = row.befehl, driver = row.driver;
+        befehl.push_back(dir + "/befehl.gif");
+        driver.insert(driver.end(), {"--gif", dir + "/driver.gif"});
+        const Ergebnis e = Export(befehl);
+        ASSERT_EQ(e.status, 0) << e.err;
+        EXPECT_EQ(e.err, "");
+        EXPECT_EQ(e.out.rfind(dir + "/befehl.gif: ", 0), 0u) << e.out;
+        EXPECT_NE(e.out.find(" Bilder geschrieben\n"), std::string::npos) << e.out;
+        ASSERT_EQ(RunProgram(TRACE_EXE, driver).status, 0);
+        const std::string a = ReadFile(dir + "/befehl.gif"), b = ReadFile(dir + "/driver.gif");
+        EXPECT_EQ(a.rfind("GIF89a", 0), 0u);
+        EXPECT_GT(a.size(), 10000u);
+        EXPECT_TRUE(a == b) << "the files differ: " << a.size() << " and " << b.size() << " bytes";
+    }
+    std::remove((dir + "/befehl.gif").c_str());
+    std::remove((dir + "/driver.gif").c_str());
+    rmdir(dir.c_str());
+}
+
+// A bad call: status 2, the reason and the pointer to the help on stderr,
+// nothing on stdout, nothing written.
+TEST(GifBefehl, BadCallsExplainInGermanAndWriteNothing) {
+    const std::string dir = NewFolder(), file = dir + "/x.gif";
+    struct Row {
+        std::vector<std::string> args;
+        std::string reason;
+    };
+    const Row rows[] = {
+        {{}, "Es fehlen VERFAHREN und DATEI.gif"},
+        {{"quick"}, "Es fehlt DATEI.gif"},
+        {{"heap", file}, "heap: kein Verfahren"},
+        {{"5", file}, "5: kein Verfahren"},
+        {{"", file}, ": kein Verfahren"},
+        {{"quick", file, "noch.gif"}, "noch.gif: zu viel"},
+        {{"quick", ""}, "Der Dateiname ist leer"},
+        {{"--tempo", "2", "quick", file}, "--tempo: unbekannte Option"},
+        {{"quick", file, "--speed"}, "--speed: der Wert fehlt"},
+        {{"--speed", "20", "quick", file}, "--speed 20"},
+        {{"--scale", "0", "quick", file}, "--scale 0"},
+        {{"quick", dir}, dir},
+        {{"quick", dir + "/fehlt/x.gif"}, dir + "/fehlt/x.gif"},
+    };
+    const std::set<std::string> before = Entries(dir);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reason);
+        const Ergebnis e = Export(row.args);
+        EXPECT_EQ(e.status, 2);
+        EXPECT_EQ(e.out, "");
+        EXPECT_EQ(e.err.rfind("sortierverfahren-gif: ", 0), 0u) << e.err;
+        EXPECT_NE(e.err.find(row.reason), std::string::npos) << e.err;
+        EXPECT_NE(e.err.find("\n(Hilfe: sortierverfahren-gif --help)\n"), std::string::npos) << e.err;
+        EXPECT_EQ(Entries(dir), before);
+    }
+    rmdir(dir.c_str());
+}
+
+// The example calls in a text: every line that starts with the command and
+// ends with a .gif file, apart from the synopsis, split into words.
+std::vector<std::vector<std::string>> Examples(const std::string& text) {
+    std::vector<std::vector<std::string>> calls;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::string plain;  // the manual page writes a minus as \-
+        for (std::size_t i = 0; i < line.size(); ++i)
+            if (!(line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '-')) plain += line[i];
+        std::istringstream words(plain);
+        std::vector<std::string> call;
+        for (std::string w; words >> w;) call.push_back(w);
+        if (call.size() < 3 || call[0] != "sortierverfahren-gif" || call.back().size() < 5 ||
+            call.back().compare(call.back().size() - 4, 4, ".gif") != 0 || plain.find("VERFAHREN") != std::string::npos)
+            continue;
+        calls.push_back({call.begin() + 1, call.end()});
+    }
+    return calls;
+}
+
+// The examples a teacher copies: each writes outside the source tree, and
+// each works (with its file put into a folder of the test's own).
+TEST(GifBefehl, ExamplesOfTheHelpAndTheManualPageWork) {
+    const Ergebnis help = Export({"--help"});
+    ASSERT_EQ(help.status, 0);
+    EXPECT_EQ(Export({"-h"}).out, help.out);
+    EXPECT_EQ(help.out.rfind("Aufruf: sortierverfahren-gif [OPTIONEN] VERFAHREN DATEI.gif\n", 0), 0u);
+    for (const char* word : {"tausch", "bubble", "auswaehlen", "einfuegen", "quick", "--speed", "--scale"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    const std::string page = ReadFile(MAN_PAGE);
+    ASSERT_NE(page.find(".TH SORTIERVERFAHREN-GIF 1"), std::string::npos);
+    const std::string dir = NewFolder();
+    for (const std::string* text : {&help.out, &page}) {
+        const auto calls = Examples(*text);
+        EXPECT_GE(calls.size(), 3u) << *text;
+        for (std::vector<std::string> call : calls) {
+            const std::string target = call.back();
+            SCOPED_TRACE(target);
+            EXPECT_TRUE(target.rfind("~/", 0) == 0 || target.rfind("/tmp/", 0) == 0);
+            call.back() = dir + "/" + target.substr(target.rfind('/') + 1);
+            const Ergebnis e = Export(call);
+            EXPECT_EQ(e.status, 0) << e.err;
+            EXPECT_EQ(ReadFile(call.back()).rfind("GIF89a", 0), 0u);
+            std::remove(call.back().c_str());
+        }
+    }
+    rmdir(dir.c_str());
+}
+
+}  // namespace
