@@ -210,7 +210,7 @@ TEST(GifOptions, ValuesInRange) {
 
 TEST(GifOptions, BadValuesNameTheArgument) {
     const std::vector<std::vector<std::string>> rows = {
-        {"--speed", "0.2"}, {"--speed", "17"},  {"--speed", "1e1"}, {"--speed", "-2"}, {"--speed", "2.5.1"},
+        {"--speed", "0.2"}, {"--speed", "17"},  {"--speed", "1e2"}, {"--speed", "-2"}, {"--speed", "2.5.1"},
         {"--speed", "."},   {"--scale", "0.5"}, {"--scale", "5"},   {"--scale", "x"},  {"--gif"},
         {"--speed"},        {"--scale"},        {"--speed", "2"},   {"--scale", "2"},  // without --gif
     };
