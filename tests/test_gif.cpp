@@ -191,6 +191,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"projector", {At(700, Action::Select, 3), At(700, Action::Start)}, 1, 2}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
+// The export paints the client area a window gets on a display without a
+// window manager: the whole outer size, no pretended frame taken off it.
+TEST(GifPicture, TheClientAreaIsTheWholeOuterSize) {
+    struct Row {
+        double scale;
+        int width, height;
+    };
+    for (const Row& r : {Row{1, 632, 426}, Row{2, 1264, 852}}) {
+        const vcl::TBitmap shot = Screenshot({}, 0, r.scale);
+        EXPECT_EQ(shot.Width, r.width) << r.scale;
+        EXPECT_EQ(shot.Height, r.height) << r.scale;
+    }
+}
+
 TEST(GifOptions, ValuesInRange) {
     struct Row {
         std::vector<std::string> args;
