@@ -26,26 +26,38 @@ fail() { echo "FAILED: $1"; failed=$((failed + 1)); }
 LOST="grafische_darstellung: the connection to the display was lost (the X server ended or closed it)"
 
 # Starts an X server with a screen of the given size; sets DISPLAY and xpid.
+# Xvfb writes its display number, a newline after it, once it takes clients.
 server() {
-    local nummer="$work/display.$RANDOM" i
+    local nummer="$work/display.$RANDOM" i n=""
+    : >"$nummer"
     Xvfb -displayfd 3 -nolisten tcp -screen 0 "$1" 3>"$nummer" 2>/dev/null &
     xpid=$!
     for ((i = 0; i < GRENZE * 20; i++)); do
-        [[ "$(cat "$nummer" 2>/dev/null)" == *[0-9] ]] && break
+        [[ "$(tail -c 1 "$nummer" | od -An -c)" == *'\n'* ]] && break
         sleep 0.05
     done
-    export DISPLAY=":$(head -1 "$nummer")"
+    read -r n <"$nummer"
+    export DISPLAY=":$n"
+    for ((i = 0; i < GRENZE * 20; i++)); do
+        "$xfenster" wm 0 2>/dev/null
+        (($? != 2)) && return 0  # it answered
+        sleep 0.05
+    done
+    echo "the X server on $DISPLAY does not answer"
+    return 1
 }
 
 # Starts a window manager on the display; sets wmpid.
 fenstermanager() {
     local i
-    openbox --sm-disable >/dev/null 2>&1 &
+    openbox --sm-disable >"$work/wm.log" 2>&1 &
     wmpid=$!
     for ((i = 0; i < GRENZE * 20; i++)); do
         "$xfenster" wm 0 && return 0
+        kill -0 "$wmpid" 2>/dev/null || break
         sleep 0.05
     done
+    echo "openbox: $(head -c 600 "$work/wm.log")"
     return 1
 }
 

@@ -42,6 +42,7 @@ bool UsesX11() {
 }
 
 bool gWatching = false;
+xcb_connection_t* gConnection = nullptr;  // Qt's own, to ask whether it broke
 QtMessageHandler gPrevious = nullptr;
 
 // Qt says that the connection broke and then calls exit(), whose handlers
@@ -56,11 +57,13 @@ void Messages(QtMsgType type, const QMessageLogContext& context, const QString& 
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
-// Whatever else calls exit() while the application lives (Xlib's handler of
-// a fatal I/O error, a newer Qt's wording) ends here, before the exit
-// handlers that would tear the widgets down.
+// Whatever else calls exit() over a broken connection while the application
+// lives (Xlib's handler of a fatal I/O error, a newer Qt's wording) ends
+// here, before the exit handlers that would tear the widgets down. Any other
+// exit goes on as usual.
 void ExitWhileWatching() {
-    if (gWatching) EndWith("the window system ended the program (the connection to the display was lost)");
+    if (gWatching && gConnection != nullptr && xcb_connection_has_error(gConnection) != 0)
+        EndWith("the connection to the display was lost (the X server ended or closed it)");
 }
 
 // Native windows destroyed by somebody else.
@@ -105,6 +108,7 @@ void WatchDisplay() {
         registered = true;
         std::atexit(ExitWhileWatching);
     }
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) gConnection = x11->connection();
     gPrevious = qInstallMessageHandler(Messages);
     if (gDestroyWatch == nullptr) {
         gDestroyWatch = new DestroyWatch;
@@ -116,6 +120,7 @@ void WatchDisplay() {
 void UnwatchDisplay() {
     if (!gWatching && gDestroyWatch == nullptr) return;
     gWatching = false;
+    gConnection = nullptr;
     qInstallMessageHandler(gPrevious);
     gPrevious = nullptr;
     if (gDestroyWatch != nullptr) {
