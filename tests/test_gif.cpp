@@ -381,6 +381,7 @@ TEST(GifTarget, ANodeThatIsNoRegularFileIsRefusedAndKept) {
         {"pipe", S_IFIFO, false},
         {"null_device", S_IFCHR, true},  // the numbers of /dev/null
         {"full_device", S_IFCHR, true},  // the numbers of /dev/full
+        {"link_to_stdout", S_IFLNK, false},  // as /dev/stdout is; the driver's stdout is /dev/null
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -391,7 +392,10 @@ TEST(GifTarget, ANodeThatIsNoRegularFileIsRefusedAndKept) {
         const std::string dir = ScratchDir(std::string("node_") + row.name);
         const std::string node = dir + "/" + row.name;
         const dev_t dev = std::string(row.name) == "full_device" ? makedev(1, 7) : makedev(1, 3);
-        ASSERT_EQ(mknod(node.c_str(), row.type | 0666, row.type == S_IFCHR ? dev : 0), 0) << node;
+        if (row.type == S_IFLNK)
+            ASSERT_EQ(symlink("/proc/self/fd/1", node.c_str()), 0) << node;
+        else
+            ASSERT_EQ(mknod(node.c_str(), row.type | 0666, row.type == S_IFCHR ? dev : 0), 0) << node;
         const Lauf r = RunDriver({"--at", "0:start", "--gif", node});
         EXPECT_TRUE(r.exited);
         EXPECT_EQ(r.status, 2);

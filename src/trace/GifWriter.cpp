@@ -124,24 +124,28 @@ bool GifWriter::Open(const std::string& path, std::string& error) {
         error = "--gif " + path + ": is a folder, not a file name";
         return false;
     }
+    // Only a regular file is replaced; a device, pipe or socket (also behind
+    // a link, such as /dev/stdout) is refused.
+    const bool exists = stat(path.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        error = "--gif " + path + ": exists and is not a regular file";
+        return false;
+    }
     // A symbolic link stays: the picture goes to the file it points to.
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    struct stat link {};
+    if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
         char resolved[PATH_MAX];
+        if (!exists) {
+            error = "--gif " + path + ": is a symbolic link to nothing";
+            return false;
+        }
         if (realpath(path.c_str(), resolved) == nullptr) {
-            error = "--gif " + path + ": is a symbolic link to nothing (" + std::strerror(errno) + ")";
+            error = "--gif " + path + ": cannot follow the symbolic link (" + std::strerror(errno) + ")";
             return false;
         }
         target_ = resolved;
     }
-    // Only a regular file is replaced; a device, pipe or socket is refused.
-    bool keep = false;
-    if (stat(target_.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) {
-            error = "--gif " + path + ": exists and is not a regular file";
-            return false;
-        }
-        keep = true;
-    }
+    const bool keep = exists;
     const std::string path_for_temp = target_;
     std::vector<char> name(path_for_temp.begin(), path_for_temp.end());
     const char suffix[] = ".partXXXXXX";
