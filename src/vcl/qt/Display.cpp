@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,6 +86,31 @@ public:
     std::map<xcb_window_t, std::function<void()>> watched_;
 };
 DestroyWatch* gDestroyWatch = nullptr;
+
+// The frame's extents in device pixels as the window manager announces them
+// (left, right, top, bottom); false where it does not.
+bool FrameExtents(const QWidget& Window, int extents[4]) {
+    if (gConnection == nullptr) return false;
+    static const char kName[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(gConnection, xcb_intern_atom(gConnection, 1, sizeof kName - 1, kName), nullptr);
+    if (atom == nullptr) return false;
+    const xcb_atom_t name = atom->atom;
+    std::free(atom);
+    if (name == XCB_ATOM_NONE) return false;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        gConnection,
+        xcb_get_property(gConnection, 0, static_cast<xcb_window_t>(Window.winId()), name, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    if (reply == nullptr) return false;
+    const bool ok = reply->format == 32 && xcb_get_property_value_length(reply) == 16;
+    if (ok) {
+        const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        for (int i = 0; i < 4; ++i) extents[i] = static_cast<int>(v[i]);
+    }
+    std::free(reply);
+    return ok;
+}
 
 }  // namespace
 
@@ -173,6 +200,16 @@ bool ApplyOuterSize(QWidget& Window, int OuterWidth, int OuterHeight, QEvent::Ty
     if (!Window.isVisible() || Window.windowHandle() == nullptr) return false;
     const QMargins m = Window.windowHandle()->frameMargins();
     if (m.isNull()) return false;  // not framed yet, or never: the outer size is the client area
+    // Scaled, the frame's width in device pixels need not be a whole number
+    // of the window's pixels: the announced extents keep the outer size
+    // within a device pixel, never above it.
+    const qreal scale = Window.devicePixelRatioF();
+    int e[4];
+    if (scale != 1 && FrameExtents(Window, e)) {
+        Window.resize(static_cast<int>(std::floor((OuterWidth * scale - e[0] - e[1]) / scale)),
+                      static_cast<int>(std::floor((OuterHeight * scale - e[2] - e[3]) / scale)));
+        return true;
+    }
     Window.resize(OuterWidth - m.left() - m.right(), OuterHeight - m.top() - m.bottom());
     return true;
 }
