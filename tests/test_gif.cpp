@@ -1,8 +1,11 @@
 // The run as an animated GIF: frames, delays and pictures as a decoder sees
 // them, the option values, and what a failed export leaves behind.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -188,6 +191,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"projector", {At(700, Action::Select, 3), At(700, Action::Start)}, 1, 2}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
+// The export paints the client area a window gets on a display without a
+// window manager: the whole outer size, no pretended frame taken off it.
+TEST(GifPicture, TheClientAreaIsTheWholeOuterSize) {
+    struct Row {
+        double scale;
+        int width, height;
+    };
+    for (const Row& r : {Row{1, 632, 426}, Row{2, 1264, 852}}) {
+        const vcl::TBitmap shot = Screenshot({}, 0, r.scale);
+        EXPECT_EQ(shot.Width, r.width) << r.scale;
+        EXPECT_EQ(shot.Height, r.height) << r.scale;
+    }
+}
+
 TEST(GifOptions, ValuesInRange) {
     struct Row {
         std::vector<std::string> args;
@@ -210,7 +227,7 @@ TEST(GifOptions, ValuesInRange) {
 
 TEST(GifOptions, BadValuesNameTheArgument) {
     const std::vector<std::vector<std::string>> rows = {
-        {"--speed", "0.2"}, {"--speed", "17"},  {"--speed", "1e1"}, {"--speed", "-2"}, {"--speed", "2.5.1"},
+        {"--speed", "0.2"}, {"--speed", "17"},  {"--speed", "1e2"}, {"--speed", "-2"}, {"--speed", "2.5.1"},
         {"--speed", "."},   {"--scale", "0.5"}, {"--scale", "5"},   {"--scale", "x"},  {"--gif"},
         {"--speed"},        {"--scale"},        {"--speed", "2"},   {"--scale", "2"},  // without --gif
     };
@@ -285,11 +302,207 @@ TEST(GifFailure, FailedWriteLeavesNoFile) {
     ASSERT_NE(f, nullptr);
     char line[512] = {};
     ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
-    EXPECT_NE(std::string(line).find(dir + "/x.gif"), std::string::npos) << line;
+    // The cause, said once: no guess at it beside the system's own word.
+    EXPECT_EQ(std::string(line),
+              "grafische_darstellung_trace: --gif " + dir + "/x.gif: writing a frame failed: File too large\n");
     EXPECT_EQ(std::fgets(line, sizeof line, f), nullptr);
     std::fclose(f);
     std::remove(err.c_str());
     rmdir(dir.c_str());
+}
+
+struct Lauf {
+    bool exited = false, signaled = false;
+    int status = -1, signal = 0;
+    std::string err;
+};
+
+std::string Slurp(const std::string& path) {
+    std::string s;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+        std::fclose(f);
+    }
+    return s;
+}
+
+// Runs the driver with these arguments, the timeline thrown away.
+Lauf RunDriver(const std::vector<std::string>& args) {
+    const std::string err = TempName("driver_err.txt");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(null, 1);
+        dup2(e, 2);
+        std::vector<std::string> copy = args;
+        std::vector<char*> argv = {const_cast<char*>(TRACE_EXE)};
+        for (auto& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(TRACE_EXE, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Lauf r;
+    r.exited = WIFEXITED(status);
+    r.status = r.exited ? WEXITSTATUS(status) : -1;
+    r.signaled = WIFSIGNALED(status);
+    r.signal = r.signaled ? WTERMSIG(status) : 0;
+    r.err = Slurp(err);
+    std::remove(err.c_str());
+    return r;
+}
+
+// A scratch folder of its own for each case.
+std::string ScratchDir(const std::string& name) {
+    const std::string dir = TempName(name);
+    EXPECT_EQ(mkdir(dir.c_str(), 0755), 0) << dir;
+    return dir;
+}
+
+void RemoveDir(const std::string& dir) {
+    for (const std::string& e : Entries(dir))
+        if (e != "." && e != "..") std::remove((dir + "/" + e).c_str());
+    rmdir(dir.c_str());
+}
+
+// An existing target that is not a regular file (a device, a named pipe) is
+// refused before anything runs and stays what it was.
+TEST(GifTarget, ANodeThatIsNoRegularFileIsRefusedAndKept) {
+    struct Row {
+        const char* name;
+        mode_t type;
+        bool needsRoot;
+    };
+    const Row rows[] = {
+        {"pipe", S_IFIFO, false},
+        {"null_device", S_IFCHR, true},  // the numbers of /dev/null
+        {"full_device", S_IFCHR, true},  // the numbers of /dev/full
+        {"link_to_stdout", S_IFLNK, false},  // as /dev/stdout is; the driver's stdout is /dev/null
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.needsRoot && geteuid() != 0) {
+            std::printf("[ SKIPPED  ] %s: making a device node needs root\n", row.name);
+            continue;
+        }
+        const std::string dir = ScratchDir(std::string("node_") + row.name);
+        const std::string node = dir + "/" + row.name;
+        const dev_t dev = std::string(row.name) == "full_device" ? makedev(1, 7) : makedev(1, 3);
+        if (row.type == S_IFLNK)
+            ASSERT_EQ(symlink("/proc/self/fd/1", node.c_str()), 0) << node;
+        else
+            ASSERT_EQ(mknod(node.c_str(), row.type | 0666, row.type == S_IFCHR ? dev : 0), 0) << node;
+        const Lauf r = RunDriver({"--at", "0:start", "--gif", node});
+        EXPECT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "grafische_darstellung_trace: --gif " + node + ": exists and is not a regular file\n");
+        struct stat st {};
+        ASSERT_EQ(lstat(node.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, row.type) << "the node was replaced";
+        if (row.type == S_IFCHR) {
+            EXPECT_EQ(st.st_rdev, dev);
+        }
+        EXPECT_EQ(Entries(dir), (std::set<std::string>{".", "..", row.name}));
+        RemoveDir(dir);
+    }
+    if (geteuid() != 0) GTEST_SKIP() << "the device cases need root (mknod); only the pipe was tried";
+}
+
+// A symbolic link stays a link and the picture lands in the file it points
+// to; a file that is replaced keeps its mode.
+TEST(GifTarget, ALinkStaysALinkAndAFileKeepsItsMode) {
+    const std::string dir = ScratchDir("link");
+    const std::string file = dir + "/bild.gif", link = dir + "/verweis.gif";
+    {
+        std::FILE* f = std::fopen(file.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("alt", f);
+        std::fclose(f);
+    }
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    ASSERT_EQ(symlink("bild.gif", link.c_str()), 0);
+    const std::vector<trace::Input> run = {At(0, Action::Select, 3), At(0, Action::Start)};
+
+    for (const std::string& target : {link, file}) {
+        SCOPED_TRACE(target);
+        ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+        std::remove(file.c_str());
+        {
+            std::FILE* f = std::fopen(file.c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fputs("alt", f);
+            std::fclose(f);
+        }
+        ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+        const Export x = ExportTo(target, run);
+        ASSERT_TRUE(x.ok) << x.error;
+        struct stat st {};
+        ASSERT_EQ(lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
+        ASSERT_EQ(lstat(file.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(Slurp(file).rfind("GIF89a", 0), 0u) << "the file behind the link holds no picture";
+        EXPECT_EQ(Entries(dir), (std::set<std::string>{".", "..", "bild.gif", "verweis.gif"}));
+    }
+    // A link to nothing is refused: writing would make a file appear elsewhere.
+    const std::string dangling = dir + "/ins_leere.gif";
+    ASSERT_EQ(symlink("fehlt/x.gif", dangling.c_str()), 0);
+    const Export x = ExportTo(dangling, run);
+    EXPECT_FALSE(x.ok);
+    EXPECT_NE(x.error.find("--gif " + dangling + ": is a symbolic link to nothing"), std::string::npos) << x.error;
+    RemoveDir(dir);
+}
+
+// SIGINT or SIGTERM during an export ends the driver as the signal does, the
+// unfinished file removed and an existing target untouched. The driver is
+// held inside its run by a stdout nobody reads.
+TEST(GifTarget, ASignalDuringTheExportRemovesTheUnfinishedFile) {
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        const std::string dir = ScratchDir("signal_" + std::to_string(sig));
+        const std::string target = dir + "/x.gif";
+        {
+            std::FILE* f = std::fopen(target.c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fputs("alt", f);
+            std::fclose(f);
+        }
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        std::vector<std::string> args = {"--gif", target};
+        for (int run = 0; run < 12; ++run) args.push_back("--at"), args.push_back(std::to_string(run * 110000) + ":start");
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(out[0]);
+            dup2(out[1], 1);
+            std::vector<char*> argv = {const_cast<char*>(TRACE_EXE)};
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(TRACE_EXE, argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        // The unfinished file appears beside the target (a bound, no timing).
+        bool part = false;
+        for (int i = 0; i < 3000 && !part; ++i) {
+            for (const std::string& e : Entries(dir)) part |= e.rfind("x.gif.part", 0) == 0;
+            if (!part) usleep(10000);
+        }
+        EXPECT_TRUE(part) << "no unfinished file appeared";
+        kill(pid, sig);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(out[0]);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+        EXPECT_EQ(Entries(dir), (std::set<std::string>{".", "..", "x.gif"}));
+        EXPECT_EQ(Slurp(target), "alt");
+        RemoveDir(dir);
+    }
 }
 
 }  // namespace

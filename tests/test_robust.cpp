@@ -1,5 +1,6 @@
 // Out-of-range slots stop the program loudly, and the trace driver answers
 // every malformed command line with one clear line and status 2.
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 
 #include "TestHilfe.h"
 #include "grafische_Darstellung.h"
+#include "trace/Argumente.h"
 
 namespace {
 
@@ -34,14 +36,30 @@ std::string ReadAll(int fd) {
     return s;
 }
 
+// Where the driver's stdout goes: a pipe the test reads, a closed
+// descriptor, or a file opened for writing.
+struct Stdout {
+    enum { Pipe, Closed, File } kind = Pipe;
+    std::string file;
+};
+
 // Runs the trace driver with exactly these arguments (no shell in between).
-Ergebnis RunDriver(const std::vector<std::string>& args) {
+Ergebnis RunDriver(const std::vector<std::string>& args, const Stdout& to = {}) {
     int out[2], err[2];
     Ergebnis r;
     if (pipe(out) != 0 || pipe(err) != 0) return r;
     const pid_t pid = fork();
     if (pid == 0) {
-        dup2(out[1], 1);
+        if (to.kind == Stdout::Pipe) {
+            dup2(out[1], 1);
+        } else if (to.kind == Stdout::Closed) {
+            close(1);
+        } else {
+            const int fd = open(to.file.c_str(), O_WRONLY);
+            if (fd < 0) _exit(126);
+            dup2(fd, 1);
+            close(fd);
+        }
         dup2(err[1], 2);
         close(out[0]);
         close(err[0]);
@@ -94,7 +112,9 @@ TEST(TraceDriver, RefusesEveryMalformedCommandLineWithOneLineAndStatus2) {
         {{"--at", "5:start:close"}, "--at 5:start:close"},
         {{"--at", "5:START"}, "--at 5:START"},
         {{"--at", "+5:start"}, "--at +5:start"},
-        {{"--at", "4503599627370497:start"}, "4503599627370497"},
+        {{"--at", "4503599627370497:start"}, "from 0 to 4503599627370496"},
+        {{"--at", "9007199254740991:start"}, "--at 9007199254740991:start: T must be a whole number of milliseconds "
+                                             "from 0 to 4503599627370496"},
         {{"--at", "18446744073709551616:start"}, "18446744073709551616"},
         {{"--at", std::string(300, '9') + ":start"}, "T must be"},
         {{"--at", "5:select=5"}, "5:select=5"},
@@ -106,6 +126,16 @@ TEST(TraceDriver, RefusesEveryMalformedCommandLineWithOneLineAndStatus2) {
         {{"--tick-start", "4294967296"}, "4294967296"},
         {{"--tick-start", "-1"}, "--tick-start -1"},
         {{"\xff\xfe"}, "unknown argument"},
+        {{"--gif", "a.gif", "--gif", "b.gif"}, "--gif: given twice"},
+        {{"--gif", "a.gif", "--speed", "2", "--speed", "4"}, "--speed: given twice"},
+        {{"--gif", "a.gif", "--scale", "2", "--scale", "2"}, "--scale: given twice"},
+        {{"--tick-start", "5", "--tick-start", "6"}, "--tick-start: given twice"},
+        {{"--gif", "a.gif", "--speed", "1e"}, "(such as 2, 0.5 or 1e1)"},
+        {{"--gif", "a.gif", "--speed", "nan"}, "--speed nan"},
+        {{"--gif", "a.gif", "--speed", "inf"}, "--speed inf"},
+        {{"--gif", "a.gif", "--speed", " 2"}, "--speed  2"},
+        {{"--gif", "a.gif", "--speed", "+2"}, "--speed +2"},
+        {{"--gif", "a.gif", "--speed", "0x2"}, "--speed 0x2"},
     };
     for (const auto& row : table) {
         std::string shown;
@@ -130,6 +160,75 @@ TEST(TraceDriver, RunsAGoodCommandLine) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("{\"t\":1,\"exit\":true}\n{\"t\":1,\"final\":"), std::string::npos) << r.out;
+}
+
+// Numbers up to their stated limits are taken, in every form the message
+// and the usage name.
+TEST(TraceDriver, TakesNumbersUpToTheirLimits) {
+    struct Row {
+        std::vector<std::string> args;
+        std::uint64_t at;
+        std::uint32_t tickStart;
+        double speed, scale;
+    };
+    const Row rows[] = {
+        {{"--at", "4503599627370496:start"}, 4503599627370496u, 0, 1, 1},
+        {{"--at", "0009:close", "--tick-start", "4294967295"}, 9, 4294967295u, 1, 1},
+        {{"--at", "0:start", "--gif", "a.gif", "--speed", "1e1"}, 0, 0, 10, 1},
+        {{"--at", "0:start", "--gif", "a.gif", "--speed", "2.00000000000"}, 0, 0, 2, 1},
+        {{"--at", "0:start", "--gif", "a.gif", "--speed", "0.25", "--scale", "1.5e0"}, 0, 0, 0.25, 1.5},
+        {{"--at", "0:start", "--gif", "a.gif", "--speed", "16.0", "--scale", "4"}, 0, 0, 16, 4},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.args.back());
+        trace::Options o;
+        std::string error;
+        ASSERT_TRUE(trace::ParseArguments(r.args, o, error)) << error;
+        ASSERT_EQ(o.inputs.size(), 1u);
+        EXPECT_EQ(o.inputs[0].t, r.at);
+        EXPECT_EQ(o.tickStart, r.tickStart);
+        EXPECT_DOUBLE_EQ(o.speed, r.speed);
+        EXPECT_DOUBLE_EQ(o.scale, r.scale);
+    }
+}
+
+// --help and -h, wherever an option may stand, print the usage with the
+// limits of every value on stdout and end with status 0; nothing runs.
+TEST(TraceDriver, PrintsTheUsageForHelp) {
+    const std::vector<std::vector<std::string>> rows = {
+        {"--help"}, {"-h"}, {"--at", "0:start", "-h"}, {"--help", "--bogus"}, {"--tick-start", "3", "--help"}};
+    for (const auto& args : rows) {
+        SCOPED_TRACE(args.front());
+        const Ergebnis r = RunDriver(args);
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out.rfind("usage: grafische_darstellung_trace ", 0), 0u) << r.out;
+        for (const char* limit : {"0 to 4503599627370496", "0 to 4294967295", "-1 to 4", "0.25 to 16", "1 to 4"})
+            EXPECT_NE(r.out.find(limit), std::string::npos) << limit;
+        EXPECT_EQ(r.out.find("\"final\""), std::string::npos) << "a run";
+    }
+}
+
+// A timeline that cannot be written is a failure: one line, status 1.
+TEST(TraceDriver, ATimelineThatCannotBeWrittenFailsWithStatus1) {
+    struct Row {
+        const char* name;
+        Stdout to;
+        std::string line;
+    };
+    const Row rows[] = {
+        {"a full disk", {Stdout::File, "/dev/full"},
+         "grafische_darstellung_trace: writing the timeline failed: No space left on device\n"},
+        {"a closed stdout", {Stdout::Closed, ""}, "grafische_darstellung_trace: cannot write to stdout: it is closed\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Ergebnis r = RunDriver({"--at", "0:start", "--at", "1:close"}, row.to);
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, row.line);
+    }
 }
 
 }  // namespace

@@ -46,4 +46,30 @@ TEST(Timeline, WaitsSwapsAndRefusals) {
     EXPECT_EQ(trace::ToJson(c), R"({"t":0,"set":"Panel05","prop":"Color","value":"clAqua"})");
 }
 
+// A caption goes into the timeline as a JSON string: quotes, backslashes and
+// control characters escaped, everything else (umlauts too) as it is.
+TEST(Timeline, CaptionsAreEscapedAsJsonStrings) {
+    struct Row {
+        std::string caption, json;
+    };
+    const Row rows[] = {
+        {"25", R"("25")"},
+        {"say \"Start\"", R"("say \"Start\"")"},
+        {"C:\\Karten", R"("C:\\Karten")"},
+        {"a\x01z", R"("a\u0001z")"},
+        {"Zeile\nzwei\t\x1f", R"("Zeile\u000azwei\u0009\u001f")"},
+        {"\"\\\x7f", "\"\\\"\\\\\x7f\""},
+        {"Auswählen Sort", R"("Auswählen Sort")"},
+        {"", R"("")"},
+    };
+    for (const Row& r : rows) {
+        Event e(Event::Set);
+        e.t = 9;
+        e.control = "Panel03";
+        e.prop = vcl::TProperty::Caption;
+        e.value = r.caption;
+        EXPECT_EQ(trace::ToJson(e), R"({"t":9,"set":"Panel03","prop":"Caption","value":)" + r.json + "}");
+    }
+}
+
 }  // namespace

@@ -1,73 +1,110 @@
 #include "trace/Argumente.h"
 
-#include <cstdint>
+#include <charconv>
+#include <system_error>
 
 namespace trace {
 
 namespace {
 
-// A plain decimal number ("2", "0.25"), no sign, no exponent.
-bool ParseDecimal(const std::string& s, double& value) {
-    double v = 0, unit = 1;
-    bool point = false, digits = false;
-    for (char c : s) {
-        if (c == '.' && !point) {
-            point = true;
-            continue;
-        }
-        if (c < '0' || c > '9' || s.size() > 12) return false;
-        digits = true;
-        if (point) {
-            unit /= 10;
-            v += (c - '0') * unit;
-        } else {
-            v = v * 10 + (c - '0');
-        }
-    }
+// The whole string is one number of type T (no sign, space or prefix
+// unless T's own form allows it), read as from_chars reads it.
+template <class T>
+bool ParseWhole(const std::string& s, T& value) {
+    if (s.empty() || s[0] == '+') return false;
+    const char* end = s.data() + s.size();
+    T v{};
+    const auto [ptr, ec] = std::from_chars(s.data(), end, v);
+    if (ec != std::errc() || ptr != end) return false;
     value = v;
-    return digits;
-}
-
-bool ParseGifArgument(const std::string& name, const std::string& value, Options& options, std::string& error) {
-    if (name == "--gif") {
-        if (value.empty()) {
-            error = "--gif: expected a file name";
-            return false;
-        }
-        options.gif = value;
-        return true;
-    }
-    const bool speed = name == "--speed";
-    const double low = speed ? 0.25 : 1, high = speed ? 16 : 4;
-    double v = 0;
-    if (!ParseDecimal(value, v) || v < low || v > high) {
-        error =
-            name + " " + value + (speed ? ": expected a number from 0.25 to 16" : ": expected a number from 1 to 4");
-        return false;
-    }
-    (speed ? options.speed : options.scale) = v;
     return true;
 }
 
-// A non-negative decimal integer no greater than max.
-bool ParseNumber(const std::string& s, std::uint64_t max, std::uint64_t& value) {
-    if (s.empty() || s.size() > 20) return false;
+// A non-negative whole number no greater than max.
+bool ParseCount(const std::string& s, std::uint64_t max, std::uint64_t& value) {
+    if (s.empty() || s[0] < '0' || s[0] > '9') return false;
     std::uint64_t v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        const std::uint64_t d = static_cast<std::uint64_t>(c - '0');
-        if (d > max || v > (max - d) / 10) return false;  // d > max: max - d would wrap
-        v = v * 10 + d;
-    }
+    if (!ParseWhole(s, v) || v > max) return false;
     value = v;
+    return true;
+}
+
+// A number in [low, high], written as a decimal ("2", "0.25") or with an
+// exponent ("1e1").
+bool ParseFactor(const std::string& s, double low, double high, double& value) {
+    double v = 0;
+    if (!ParseWhole(s, v) || !(v >= low && v <= high)) return false;
+    value = v;
+    return true;
+}
+
+bool TakesValue(const std::string& a) {
+    return a == "--tick-start" || a == "--at" || a == "--gif" || a == "--speed" || a == "--scale";
+}
+
+bool ParseAt(const std::string& v, Options& options, std::string& error) {
+    const std::size_t colon = v.find(':');
+    if (colon == std::string::npos) {
+        error = "--at " + v + ": expected T:ACTION (no colon)";
+        return false;
+    }
+    Input in;
+    if (!ParseCount(v.substr(0, colon), kLatestInput, in.t)) {
+        error = "--at " + v + ": T must be a whole number of milliseconds from 0 to " + std::to_string(kLatestInput);
+        return false;
+    }
+    const std::string action = v.substr(colon + 1);
+    if (action == "start") {
+        in.action = Action::Start;
+    } else if (action == "close") {
+        in.action = Action::Close;
+    } else if (action.rfind("select=", 0) == 0) {
+        const std::string n = action.substr(7);
+        in.action = Action::Select;
+        std::uint64_t item = 0;
+        if (n == "-1") {
+            in.item = -1;
+        } else if (ParseCount(n, 4, item)) {
+            in.item = static_cast<int>(item);
+        } else {
+            error = "--at " + v + ": select takes an item from -1 to 4";
+            return false;
+        }
+    } else {
+        error = "--at " + v + ": unknown action (start, select=N or close)";
+        return false;
+    }
+    options.inputs.push_back(in);
     return true;
 }
 
 }  // namespace
 
+bool AsksForHelp(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") return true;
+        if (TakesValue(args[i])) ++i;
+    }
+    return false;
+}
+
+std::string Usage() {
+    return "usage: grafische_darstellung_trace [--tick-start N] [--at T:ACTION]... [--gif FILE [--speed F] [--scale S]]\n"
+           "Runs the program offscreen on a simulated clock and prints its timeline\n"
+           "to stdout as JSON Lines.\n"
+           "  --tick-start N  the tick counter at the start, 0 to 4294967295 (default 0)\n"
+           "  --at T:ACTION   at virtual time T (ms, 0 to " +
+           std::to_string(kLatestInput) +
+           "): start, select=N (N from -1 to 4)\n"
+           "                  or close; may be given many times\n"
+           "  --gif FILE      also writes the run as an animated GIF (a new or regular file)\n"
+           "  --speed F       plays the GIF F times as fast, 0.25 to 16 (such as 2, 0.5 or 1e1)\n"
+           "  --scale S       paints the GIF as on a screen of scale S, 1 to 4\n"
+           "  --help, -h      shows this text\n"
+           "Exit status: 0 done, 1 a write failed, 2 a bad argument or file name.\n";
+}
+
 bool ParseArguments(const std::vector<std::string>& args, Options& options, std::string& error) {
-    // Virtual times stay far below the range where a sum could overflow.
-    constexpr std::uint64_t kMaxTime = std::uint64_t{1} << 52;
     for (std::size_t i = 0; i < args.size(); ++i) {
         // The message names the argument, so it must fit on one line.
         if (args[i].empty()) {
@@ -80,71 +117,53 @@ bool ParseArguments(const std::vector<std::string>& args, Options& options, std:
                 return false;
             }
     }
+    bool seen[4] = {};  // --tick-start, --gif, --speed, --scale
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--tick-start" || a == "--at") {
-            if (i + 1 >= args.size()) {
-                error = a + ": missing value";
-                return false;
-            }
-            const std::string& v = args[++i];
-            if (a == "--tick-start") {
-                std::uint64_t n = 0;
-                if (!ParseNumber(v, 4294967295u, n)) {
-                    error = "--tick-start " + v + ": expected a whole number from 0 to 4294967295";
-                    return false;
-                }
-                options.tickStart = static_cast<std::uint32_t>(n);
-                continue;
-            }
-            const std::size_t colon = v.find(':');
-            if (colon == std::string::npos) {
-                error = "--at " + v + ": expected T:ACTION (no colon)";
-                return false;
-            }
-            Input in;
-            if (!ParseNumber(v.substr(0, colon), kMaxTime, in.t)) {
-                error = "--at " + v + ": T must be a non-negative whole number of milliseconds";
-                return false;
-            }
-            const std::string action = v.substr(colon + 1);
-            if (action == "start") {
-                in.action = Action::Start;
-            } else if (action == "close") {
-                in.action = Action::Close;
-            } else if (action.rfind("select=", 0) == 0) {
-                const std::string n = action.substr(7);
-                in.action = Action::Select;
-                if (n == "-1") {
-                    in.item = -1;
-                } else {
-                    std::uint64_t item = 0;
-                    if (!ParseNumber(n, 4, item)) {
-                        error = "--at " + v + ": select takes an item from -1 to 4";
-                        return false;
-                    }
-                    in.item = static_cast<int>(item);
-                }
-            } else {
-                error = "--at " + v + ": unknown action (start, select=N or close)";
-                return false;
-            }
-            options.inputs.push_back(in);
+        if (a == "--help" || a == "-h") {
+            error = a + ": asks for the usage, not a run";
+            return false;
+        }
+        if (!TakesValue(a)) {
+            error = a + ": unknown argument";
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = a + ": missing value";
+            return false;
+        }
+        const std::string& v = args[++i];
+        if (a == "--at") {
+            if (!ParseAt(v, options, error)) return false;
             continue;
         }
-        if (a == "--gif" || a == "--speed" || a == "--scale") {
-            if (i + 1 >= args.size()) {
-                error = a + ": missing value";
+        const int slot = a == "--tick-start" ? 0 : a == "--gif" ? 1 : a == "--speed" ? 2 : 3;
+        if (seen[slot]) {
+            error = a + ": given twice";
+            return false;
+        }
+        seen[slot] = true;
+        if (a == "--tick-start") {
+            std::uint64_t n = 0;
+            if (!ParseCount(v, 4294967295u, n)) {
+                error = "--tick-start " + v + ": expected a whole number from 0 to 4294967295";
                 return false;
             }
-            if (!ParseGifArgument(a, args[++i], options, error)) return false;
-            continue;
+            options.tickStart = static_cast<std::uint32_t>(n);
+        } else if (a == "--gif") {
+            options.gif = v;
+        } else if (a == "--speed") {
+            if (!ParseFactor(v, 0.25, 16, options.speed)) {
+                error = "--speed " + v + ": expected a number from 0.25 to 16 (such as 2, 0.5 or 1e1)";
+                return false;
+            }
+        } else if (!ParseFactor(v, 1, 4, options.scale)) {
+            error = "--scale " + v + ": expected a number from 1 to 4 (such as 2 or 1.5)";
+            return false;
         }
-        error = a + ": unknown argument";
-        return false;
     }
-    if (options.gif.empty() && (options.speed != 1 || options.scale != 1)) {
-        error = std::string(options.speed != 1 ? "--speed" : "--scale") + ": only together with --gif FILE";
+    if (options.gif.empty() && (seen[2] || seen[3])) {
+        error = std::string(seen[2] ? "--speed" : "--scale") + ": only together with --gif FILE";
         return false;
     }
     return true;

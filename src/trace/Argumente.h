@@ -1,6 +1,7 @@
 // The command line of the trace driver.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,18 @@
 
 namespace trace {
 
+// The latest virtual time an input can be scheduled at (2^52 ms): times and
+// their sums stay exact and far from overflowing.
+constexpr std::uint64_t kLatestInput = std::uint64_t{1} << 52;
+
 // Parses the command line of the trace driver into options. On a bad
 // argument returns false with a one-line message naming it.
 bool ParseArguments(const std::vector<std::string>& args, Options& options, std::string& error);
+
+// True if the command line asks for the usage (--help or -h where an option
+// may stand).
+bool AsksForHelp(const std::vector<std::string>& args);
+// The usage, several lines, each ending in a newline.
+std::string Usage();
 
 }  // namespace trace

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gif_lib.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +51,48 @@ long Distance(std::uint32_t a, std::uint32_t b) {
     return d;
 }
 
+// The unfinished file, for a signal that ends the process to remove it.
+char gTemp[PATH_MAX + 16];
+volatile sig_atomic_t gHaveTemp = 0;
+const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+void RemoveTempAndEnd(int sig) {
+    if (gHaveTemp) unlink(gTemp);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+// Removes the unfinished file when a signal ends the process, unless
+// somebody else handles (or ignores) that signal.
+void RemoveTempOnSignal() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    for (int sig : kEndingSignals) {
+        struct sigaction old {};
+        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL || (old.sa_flags & SA_SIGINFO)) continue;
+        struct sigaction now {};
+        now.sa_handler = RemoveTempAndEnd;
+        sigemptyset(&now.sa_mask);
+        sigaction(sig, &now, nullptr);
+    }
+}
+
+// Changes the file a signal would remove, with those signals held off.
+void SetSignalTemp(const std::string& temp) {
+    sigset_t block, old;
+    sigemptyset(&block);
+    for (int sig : kEndingSignals) sigaddset(&block, sig);
+    sigprocmask(SIG_BLOCK, &block, &old);
+    gHaveTemp = 0;
+    if (!temp.empty() && temp.size() < sizeof gTemp) {
+        temp.copy(gTemp, temp.size());
+        gTemp[temp.size()] = '\0';
+        gHaveTemp = 1;
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
 }  // namespace
 
 const std::array<std::uint32_t, 256>& GifWriter::Palette() {
@@ -59,34 +103,79 @@ const std::array<std::uint32_t, 256>& GifWriter::Palette() {
 GifWriter::~GifWriter() { Abandon(); }
 
 bool GifWriter::Failed(const char* what, int code, std::string& error) {
-    error = "--gif " + path_ + ": " + what + " failed (" + (GifErrorString(code) ? GifErrorString(code) : "?") + ")";
-    if (code == E_GIF_ERR_WRITE_FAILED || code == E_GIF_ERR_DISK_IS_FULL || code == E_GIF_ERR_CLOSE_FAILED)
-        error += ": " + std::string(std::strerror(errno));
+    const int cause = errno;
+    error = "--gif " + path_ + ": " + what + " failed: ";
+    // A failed write or close has its cause in errno; giflib's own text for
+    // it would only guess at it.
+    if ((code == E_GIF_ERR_WRITE_FAILED || code == E_GIF_ERR_DISK_IS_FULL || code == E_GIF_ERR_CLOSE_FAILED) &&
+        cause != 0)
+        error += std::strerror(cause);
+    else
+        error += GifErrorString(code) ? GifErrorString(code) : "unknown error";
     Abandon();
     return false;
 }
 
 bool GifWriter::Open(const std::string& path, std::string& error) {
     Abandon();
-    path_ = path;
+    path_ = target_ = path;
     struct stat st {};
     if (path.empty() || path.back() == '/' || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
         error = "--gif " + path + ": is a folder, not a file name";
         return false;
     }
-    std::vector<char> name(path.begin(), path.end());
+    // Only a regular file is replaced; a device, pipe or socket (also behind
+    // a link, such as /dev/stdout) is refused.
+    const bool exists = stat(path.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        error = "--gif " + path + ": exists and is not a regular file";
+        return false;
+    }
+    // A symbolic link stays: the picture goes to the file it points to.
+    struct stat link {};
+    if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char resolved[PATH_MAX];
+        if (!exists) {
+            error = "--gif " + path + ": is a symbolic link to nothing";
+            return false;
+        }
+        if (realpath(path.c_str(), resolved) == nullptr) {
+            error = "--gif " + path + ": cannot follow the symbolic link (" + std::strerror(errno) + ")";
+            return false;
+        }
+        target_ = resolved;
+    }
+    const bool keep = exists;
+    const std::string path_for_temp = target_;
+    std::vector<char> name(path_for_temp.begin(), path_for_temp.end());
     const char suffix[] = ".partXXXXXX";
     name.insert(name.end(), suffix, suffix + sizeof suffix);
+    RemoveTempOnSignal();
+    sigset_t block, old;
+    sigemptyset(&block);
+    for (int sig : kEndingSignals) sigaddset(&block, sig);
+    sigprocmask(SIG_BLOCK, &block, &old);
     const int fd = mkstemp(name.data());
+    const int cause = errno;
+    if (fd >= 0) SetSignalTemp(name.data());
+    sigprocmask(SIG_SETMASK, &old, nullptr);
     if (fd < 0) {
-        error = "--gif " + path + ": cannot write (" + std::strerror(errno) + ")";
+        error = "--gif " + path + ": cannot write (" + std::strerror(cause) + ")";
         return false;
     }
     temp_ = name.data();
-    // mkstemp makes the file private; the finished picture gets the usual mode.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    // mkstemp makes the file private: a file that is replaced keeps its
+    // mode (and, where we may, its owner); a new one gets the usual mode.
+    if (keep) {
+        fchmod(fd, st.st_mode & 07777);
+        if (geteuid() == 0 && fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // the file stays ours
+        }
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+    }
     int code = 0;
     gif_ = EGifOpenFileHandle(fd, &code);
     if (gif_ == nullptr) {
@@ -219,12 +308,21 @@ bool GifWriter::Finish(std::string& error) {
     GifFileType* gif = gif_;
     gif_ = nullptr;
     if (EGifCloseFile(gif, &code) != GIF_OK) return Failed("completing the file", code, error);
-    if (std::rename(temp_.c_str(), path_.c_str()) != 0) {
+    // Whatever took the target's place meanwhile is not replaced unless it
+    // is a regular file.
+    struct stat st {};
+    if (stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = "--gif " + path_ + ": exists and is not a regular file";
+        Abandon();
+        return false;
+    }
+    if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
         error = "--gif " + path_ + ": cannot write (" + std::strerror(errno) + ")";
         Abandon();
         return false;
     }
     temp_.clear();
+    SetSignalTemp("");
     return true;
 }
 
@@ -237,6 +335,7 @@ void GifWriter::Abandon() {
     if (!temp_.empty()) {
         std::remove(temp_.c_str());
         temp_.clear();
+        SetSignalTemp("");
     }
 }
 

@@ -4,7 +4,9 @@
 //
 // The file grows beside its destination under a temporary name and takes its
 // place only when it is complete, so a failed export leaves no half-written
-// file behind.
+// file behind; a signal that ends the process removes it too. Only a
+// regular file is replaced (keeping its mode); a symbolic link stays and the
+// file it points to is replaced.
 #pragma once
 
 #include <array>
@@ -51,6 +53,7 @@ private:
 
     GifFileType* gif_ = nullptr;
     std::string path_, temp_;
+    std::string target_;  // path_, or the file a symbolic link there points to
     vcl::TBitmap canvas_;  // what the animation shows after the last frame
     std::vector<std::uint8_t> line_;
     std::unordered_map<std::uint32_t, std::uint8_t> index_;

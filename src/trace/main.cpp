@@ -2,7 +2,11 @@
 // Runs the program offscreen on the simulated clock and writes its timeline
 // to stdout, one JSON object per line; with --gif also the run as an
 // animated picture.
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,36 +15,50 @@
 #include "trace/Simulation.h"
 #include "vcl/Forms.h"
 
+namespace {
+
+int Say(int status, const std::string& what) {
+    std::fprintf(stderr, "grafische_darstellung_trace: %s\n", what.c_str());
+    return status;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    // A closed stdout would hand its number to the next file opened, and the
+    // timeline would go there.
+    if (fcntl(1, F_GETFD) < 0) return Say(1, "cannot write to stdout: it is closed");
+    if (trace::AsksForHelp(args)) {
+        const std::string usage = trace::Usage();
+        if (std::fwrite(usage.data(), 1, usage.size(), stdout) != usage.size() || std::fflush(stdout) != 0)
+            return Say(1, std::string("writing the usage failed: ") + std::strerror(errno));
+        return 0;
+    }
     trace::Options options;
     std::string error;
-    if (!trace::ParseArguments(args, options, error)) {
-        std::fprintf(stderr, "grafische_darstellung_trace: %s\n", error.c_str());
-        return 2;
-    }
+    if (!trace::ParseArguments(args, options, error)) return Say(2, error);
     trace::GifExport gif;
-    if (!options.gif.empty() && !gif.Open(options, error)) {
-        std::fprintf(stderr, "grafische_darstellung_trace: %s\n", error.c_str());
-        return 2;
-    }
+    if (!options.gif.empty() && !gif.Open(options, error)) return Say(2, error);
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-    const trace::Sink print = [](const trace::Event& e) {
-        const std::string line = trace::ToJson(e);
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
+    // The first failed write of the timeline: nothing more is written.
+    int timelineError = 0;
+    const trace::Sink print = [&timelineError](const trace::Event& e) {
+        if (timelineError != 0) return;
+        std::string line = trace::ToJson(e);
+        line += '\n';
+        if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) timelineError = errno ? errno : EIO;
     };
     bool written = true;
     if (options.gif.empty())
         trace::Simulate(options, print);
     else
         written = gif.Run(options, print, error);
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0 && timelineError == 0) timelineError = errno ? errno : EIO;
     vcl::Application.Finalize();
-    if (!written) {
-        std::fprintf(stderr, "grafische_darstellung_trace: %s\n", error.c_str());
-        return 1;
-    }
+    if (!written) return Say(1, error);
+    if (timelineError != 0)
+        return Say(1, std::string("writing the timeline failed: ") + std::strerror(timelineError));
     return 0;
 }

@@ -7,6 +7,13 @@
 //   minimise  unmaps the window and marks it iconic, as minimising does
 //   restore   maps it again and marks it normal
 //   shown     exit status 0 if the window is mapped and viewable, 1 if not
+//   outer     prints the window's outer place and size on the screen,
+//             "X Y WIDTH HEIGHT": its frame's where a window manager framed
+//             it (the ancestor just below the root), else its own
+//   wm        (WINDOW: 0) exit status 0 once a window manager runs on the
+//             display (it has announced itself on the root window), 1 if not
+//   destroy   destroys the window, with no close request before (as a
+//             careless window manager or another client may)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -27,7 +34,7 @@ void SetWmState(Display* d, Window w, long state) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: xfenster close|minimise|restore|shown WINDOW\n");
+        std::fprintf(stderr, "usage: xfenster close|minimise|restore|shown|outer|destroy WINDOW | wm 0\n");
         return 2;
     }
     char* end = nullptr;
@@ -61,6 +68,37 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[1], "shown") == 0) {
         XWindowAttributes a{};
         status = (XGetWindowAttributes(d, w, &a) != 0 && a.map_state == IsViewable) ? 0 : 1;
+    } else if (std::strcmp(argv[1], "outer") == 0) {
+        Window top = w, root = 0, parent = 0, *children = nullptr;
+        unsigned int n = 0;
+        while (XQueryTree(d, top, &root, &parent, &children, &n) != 0) {
+            if (children != nullptr) XFree(children);
+            if (parent == root || parent == 0) break;
+            top = parent;
+        }
+        XWindowAttributes a{};
+        int x = 0, y = 0;
+        Window child = 0;
+        if (XGetWindowAttributes(d, top, &a) != 0 && XTranslateCoordinates(d, top, a.root, 0, 0, &x, &y, &child)) {
+            std::printf("%d %d %d %d\n", x - a.border_width, y - a.border_width, a.width + 2 * a.border_width,
+                        a.height + 2 * a.border_width);
+        } else {
+            status = 1;
+        }
+    } else if (std::strcmp(argv[1], "wm") == 0) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+        status = (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &items,
+                                     &after, &data) == Success &&
+                  items == 1)
+                     ? 0
+                     : 1;
+        if (data != nullptr) XFree(data);
+    } else if (std::strcmp(argv[1], "destroy") == 0) {
+        XDestroyWindow(d, w);
     } else {
         std::fprintf(stderr, "xfenster: %s: unknown command\n", argv[1]);
         status = 2;

@@ -35,6 +35,7 @@
 #include "vcl/Clock.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
+#include "vcl/qt/Display.h"
 #include "vcl/qt/Qt.h"
 
 namespace vcl {
@@ -160,6 +161,16 @@ public:
     FormWidget(TForm* form, int outerWidth, int outerHeight)
         : form_(form), outerWidth_(outerWidth), outerHeight_(outerHeight) {}
 
+    // --- display hooks (vcl/qt/Display.cpp) ---
+    // The first show fits the window on the screen; a window destroyed from
+    // outside ends the program as a close request does.
+    void Show() {
+        if (!placed_) qt::FitOnScreen(*this);
+        placed_ = true;
+        show();
+        qt::OnDestroyedFromOutside(*this, [form = form_] { form->Close(); });
+    }
+
 protected:
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
@@ -167,19 +178,17 @@ protected:
     }
     // The stored size is the outer size; once the frame is known, the client
     // area takes what is left of it.
-    void showEvent(QShowEvent* e) override {
-        QWidget::showEvent(e);
-        if (adjusted_ || windowHandle() == nullptr) return;
-        const QMargins m = windowHandle()->frameMargins();
-        if (m.isNull()) return;
-        adjusted_ = true;
-        resize(outerWidth_ - m.left() - m.right(), outerHeight_ - m.top() - m.bottom());
+    bool event(QEvent* e) override {
+        const bool taken = QWidget::event(e);
+        if (!framed_) framed_ = qt::ApplyOuterSize(*this, outerWidth_, outerHeight_, e->type());
+        return taken;
     }
+    // --- end of display hooks ---
 
 private:
     TForm* form_;
     int outerWidth_, outerHeight_;
-    bool adjusted_ = false;
+    bool placed_ = false, framed_ = false;
 };
 
 // Qt wants a private runtime folder; a session without one gets its own.
@@ -253,7 +262,9 @@ namespace backend {
 void Initialize() {
     if (gQt) return;
     EnsureRuntimeDir();
+    qt::RequireDisplay();  // display hook
     gQt = std::make_unique<QApplication>(gArgc, gArgv);
+    qt::WatchDisplay();  // display hook
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QPalette pal;
     pal.setColor(QPalette::Window, ToQColor(clBtnFace));
@@ -272,6 +283,7 @@ void Finalize() {
     gWaker.reset();
     gQuit.reset();
     QAccessible::removeFactory(&PanelAccessibleFactory);
+    qt::UnwatchDisplay();  // display hook
     gQt.reset();
 }
 
@@ -333,6 +345,7 @@ Handle* CreateRadioItem(TRadioGroup& Group, int Index, const std::string& Text, 
 
 void Destroy(Handle* H) {
     if (H == nullptr) return;
+    if (H->widget->isWindow()) qt::ForgetWindow(*H->widget);  // display hook
     delete H->widget;
     delete H;
 }
@@ -398,7 +411,7 @@ bool IsAncestor(Handle* Outer, Handle* Inner) {
 }
 
 void ShowForm(Handle* Form) {
-    W(Form)->show();
+    static_cast<FormWidget*>(W(Form))->Show();
     W(Form)->activateWindow();
 }
 

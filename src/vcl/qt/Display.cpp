@@ -1,0 +1,218 @@
+#include "vcl/qt/Display.h"
+
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace vcl {
+namespace qt {
+
+namespace {
+
+const char kProgram[] = "grafische_darstellung";
+
+// True if Qt will use the X11 platform: asked for, or the default where no
+// other display is announced.
+bool UsesX11() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform != nullptr && *platform != '\0') return std::strncmp(platform, "xcb", 3) == 0;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return wayland == nullptr || *wayland == '\0';
+}
+
+[[noreturn]] void EndWith(const std::string& line) {
+    const std::string text = std::string(kProgram) + ": " + line + "\n";
+    if (write(STDERR_FILENO, text.data(), text.size()) < 0) {
+        // nothing more to say it with
+    }
+    _exit(1);
+}
+
+bool gWatching = false;
+xcb_connection_t* gConnection = nullptr;  // Qt's own, to ask whether it broke
+QtMessageHandler gPrevious = nullptr;
+
+// Qt says that the connection broke and then calls exit(), whose handlers
+// would destroy the application object over a dead connection. The one line
+// is said here and the process ends before that.
+void Messages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (gWatching && message.startsWith(QLatin1String("The X11 connection broke")))
+        EndWith("the connection to the display was lost (the X server ended or closed it)");
+    if (gPrevious != nullptr)
+        gPrevious(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+// Whatever else calls exit() over a broken connection while the application
+// lives (Xlib's handler of a fatal I/O error, a newer Qt's wording) ends
+// here, before the exit handlers that would tear the widgets down. Any other
+// exit goes on as usual.
+void ExitWhileWatching() {
+    if (gWatching && gConnection != nullptr && xcb_connection_has_error(gConnection) != 0)
+        EndWith("the connection to the display was lost (the X server ended or closed it)");
+}
+
+// Native windows destroyed by somebody else.
+class DestroyWatch : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || watched_.empty()) return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7F) != XCB_DESTROY_NOTIFY) return false;
+        const auto* d = static_cast<const xcb_destroy_notify_event_t*>(message);
+        auto it = watched_.find(d->window);
+        if (it == watched_.end()) return false;
+        const std::function<void()> call = it->second;
+        watched_.erase(it);
+        call();
+        return false;
+    }
+    std::map<xcb_window_t, std::function<void()>> watched_;
+};
+DestroyWatch* gDestroyWatch = nullptr;
+
+// The frame's extents in device pixels as the window manager announces them
+// (left, right, top, bottom); false where it does not.
+bool FrameExtents(const QWidget& Window, int extents[4]) {
+    if (gConnection == nullptr) return false;
+    static const char kName[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(gConnection, xcb_intern_atom(gConnection, 1, sizeof kName - 1, kName), nullptr);
+    if (atom == nullptr) return false;
+    const xcb_atom_t name = atom->atom;
+    std::free(atom);
+    if (name == XCB_ATOM_NONE) return false;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        gConnection,
+        xcb_get_property(gConnection, 0, static_cast<xcb_window_t>(Window.winId()), name, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    if (reply == nullptr) return false;
+    const bool ok = reply->format == 32 && xcb_get_property_value_length(reply) == 16;
+    if (ok) {
+        const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        for (int i = 0; i < 4; ++i) extents[i] = static_cast<int>(v[i]);
+    }
+    std::free(reply);
+    return ok;
+}
+
+}  // namespace
+
+void RequireDisplay() {
+    if (!UsesX11()) return;
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        EndWith("no display found: DISPLAY is not set; start the program on a desktop, or set DISPLAY (such as "
+                "DISPLAY=:0)");
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const bool failed = xcb_connection_has_error(c) != 0;
+    xcb_disconnect(c);
+    if (failed)
+        EndWith(std::string("no display found: cannot connect to DISPLAY=") + display +
+                "; start the program on a desktop, or set DISPLAY to a running one");
+}
+
+void WatchDisplay() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        std::atexit(ExitWhileWatching);
+    }
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) gConnection = x11->connection();
+    gPrevious = qInstallMessageHandler(Messages);
+    if (gDestroyWatch == nullptr) {
+        gDestroyWatch = new DestroyWatch;
+        QCoreApplication::instance()->installNativeEventFilter(gDestroyWatch);
+    }
+    gWatching = true;
+}
+
+void UnwatchDisplay() {
+    if (!gWatching && gDestroyWatch == nullptr) return;
+    gWatching = false;
+    gConnection = nullptr;
+    qInstallMessageHandler(gPrevious);
+    gPrevious = nullptr;
+    if (gDestroyWatch != nullptr) {
+        if (QCoreApplication::instance() != nullptr)
+            QCoreApplication::instance()->removeNativeEventFilter(gDestroyWatch);
+        delete gDestroyWatch;
+        gDestroyWatch = nullptr;
+    }
+}
+
+void FitOnScreen(QWidget& Window) {
+    const QRect outer(Window.pos(), Window.size());
+    QScreen* screen = QGuiApplication::screenAt(outer.topLeft());
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    auto fit = [](int at, int size, int low, int room) {
+        if (size >= room) return low;  // larger than the area: its top or left edge shows
+        return std::clamp(at, low, low + room - size);
+    };
+    const QPoint place(fit(outer.left(), outer.width(), area.left(), area.width()),
+                       fit(outer.top(), outer.height(), area.top(), area.height()));
+    if (place != outer.topLeft()) Window.move(place);
+}
+
+void OnDestroyedFromOutside(QWidget& Window, std::function<void()> Destroyed) {
+    if (gDestroyWatch == nullptr) return;
+    gDestroyWatch->watched_[static_cast<xcb_window_t>(Window.winId())] = std::move(Destroyed);
+}
+
+void ForgetWindow(QWidget& Window) {
+    if (gDestroyWatch == nullptr || !Window.testAttribute(Qt::WA_WState_Created)) return;
+    gDestroyWatch->watched_.erase(static_cast<xcb_window_t>(Window.winId()));
+}
+
+bool ApplyOuterSize(QWidget& Window, int OuterWidth, int OuterHeight, QEvent::Type Event) {
+    // Offscreen there is no frame, whatever the platform pretends: the
+    // client area is the whole outer size, as on a display without a window
+    // manager.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return true;
+    switch (Event) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Expose:
+        case QEvent::WindowActivate:
+        case QEvent::UpdateRequest: break;
+        default: return false;
+    }
+    if (!Window.isVisible() || Window.windowHandle() == nullptr) return false;
+    const QMargins m = Window.windowHandle()->frameMargins();
+    if (m.isNull()) return false;  // not framed yet, or never: the outer size is the client area
+    // Scaled, the frame's width in device pixels need not be a whole number
+    // of the window's pixels: the announced extents keep the outer size
+    // within a device pixel, never above it.
+    const qreal scale = Window.devicePixelRatioF();
+    int e[4];
+    if (scale != 1 && FrameExtents(Window, e)) {
+        Window.resize(static_cast<int>(std::floor((OuterWidth * scale - e[0] - e[1]) / scale)),
+                      static_cast<int>(std::floor((OuterHeight * scale - e[2] - e[3]) / scale)));
+        return true;
+    }
+    Window.resize(OuterWidth - m.left() - m.right(), OuterHeight - m.top() - m.bottom());
+    return true;
+}
+
+}  // namespace qt
+}  // namespace vcl

@@ -1,0 +1,42 @@
+// The desktop back end's dealings with the display itself: starting without
+// one, losing it, a window destroyed from outside, the window's place on
+// the screen and its frame.
+#pragma once
+
+#include <QEvent>
+#include <functional>
+
+class QWidget;
+
+namespace vcl {
+namespace qt {
+
+// Before the application object exists: on the X11 platform with no display
+// to reach, says so in one line and ends the process with status 1.
+void RequireDisplay();
+// Once the application object exists: a lost connection to the display (the
+// X server ended, or a client such as xkill cut ours) ends the process at
+// once with one line and status 1, before anything tears down widgets whose
+// window system is gone.
+void WatchDisplay();
+// Before the application object goes: from here on the process ends as it
+// likes.
+void UnwatchDisplay();
+
+// Moves a top-level window, not yet shown, whose position and size are its
+// designed outer place, just enough that it fits on the available area of
+// the screen it is on; a window that fits stays where it is.
+void FitOnScreen(QWidget& Window);
+// Calls Destroyed when the window system destroys the window's native
+// window without asking (no close request); once.
+void OnDestroyedFromOutside(QWidget& Window, std::function<void()> Destroyed);
+// Forgets the window (it is being destroyed by the program itself).
+void ForgetWindow(QWidget& Window);
+
+// Gives a shown top-level window the outer size OuterWidth x OuterHeight
+// once its frame is known, called with every event of the window. Returns
+// true when done: the frame was applied, or there is none to wait for.
+bool ApplyOuterSize(QWidget& Window, int OuterWidth, int OuterHeight, QEvent::Type Event);
+
+}  // namespace qt
+}  // namespace vcl

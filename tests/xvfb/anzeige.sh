@@ -1,0 +1,224 @@
+#!/usr/bin/env bash
+# anzeige.sh HARNESS XFENSTER PROGRAM
+#
+# The program and its display: started without one, the display lost (the X
+# server ends, or xkill cuts the program's connection) while idle and during
+# a run, the window destroyed from outside, the window's place on screens of
+# several sizes and scales, and its outer size inside a window manager's
+# frame. Each case has an X server of its own (Xvfb picks a free display
+# number). The harness is the program with a faster tick counter and a log of
+# its runs (see fenster_harness.cpp). Waits are bounded by $GRENZE seconds;
+# that bound only stops a hung test.
+set -uo pipefail
+harness="$1"
+xfenster="$2"
+program="$3"
+export QT_QPA_PLATFORM=xcb
+GRENZE=${GRENZE:-30}
+work="$(mktemp -d)"
+pid="" xpid="" wmpid=""
+trap 'kill $pid $wmpid $xpid 2>/dev/null; rm -rf "$work"' EXIT
+passed=0
+failed=0
+
+ok() { echo "ok: $1"; passed=$((passed + 1)); }
+fail() { echo "FAILED: $1"; failed=$((failed + 1)); }
+LOST="grafische_darstellung: the connection to the display was lost (the X server ended or closed it)"
+
+# Starts an X server with a screen of the given size; sets DISPLAY and xpid.
+# Xvfb writes its display number, a newline after it, once it takes clients.
+server() {
+    local nummer="$work/display.$RANDOM" i n=""
+    : >"$nummer"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 "$1" 3>"$nummer" 2>/dev/null &
+    xpid=$!
+    for ((i = 0; i < GRENZE * 20; i++)); do
+        [[ "$(tail -c 1 "$nummer" | od -An -c)" == *'\n'* ]] && break
+        sleep 0.05
+    done
+    read -r n <"$nummer"
+    export DISPLAY=":$n"
+    for ((i = 0; i < GRENZE * 20; i++)); do
+        "$xfenster" wm 0 2>/dev/null
+        (($? != 2)) && return 0  # it answered
+        sleep 0.05
+    done
+    echo "the X server on $DISPLAY does not answer"
+    return 1
+}
+
+# Starts a window manager on the display; sets wmpid.
+fenstermanager() {
+    local i
+    openbox --sm-disable >"$work/wm.log" 2>&1 &
+    wmpid=$!
+    for ((i = 0; i < GRENZE * 20; i++)); do
+        "$xfenster" wm 0 && return 0
+        kill -0 "$wmpid" 2>/dev/null || break
+        sleep 0.05
+    done
+    echo "openbox: $(head -c 600 "$work/wm.log")"
+    return 1
+}
+
+stoppe() {
+    kill $pid $wmpid $xpid 2>/dev/null
+    wait $pid $wmpid $xpid 2>/dev/null
+    pid="" wmpid="" xpid=""
+}
+
+# Starts the harness (or, with a second argument, that program); sets pid, log, err and win.
+starte() {
+    log="$work/log.$RANDOM"
+    err="$log.err"
+    if [[ -n "${2:-}" ]]; then "$2" >"$log" 2>"$err" & else "$harness" --tempo "$1" >"$log" 2>"$err" & fi
+    pid=$!
+    win=$(timeout "$GRENZE" xdotool search --sync --onlyvisible --name "Grafische Darstellung von Sortierverfahren" | head -1)
+    [[ -n "${2:-}" ]] || warte_auf '^ready$' || return 1
+    [[ -n "$win" ]]
+}
+
+warte_auf() {
+    local muster="$1" i
+    for ((i = 0; i < GRENZE * 20; i++)); do
+        grep -q -E "$muster" "$log" && return 0
+        kill -0 "$pid" 2>/dev/null || { grep -q -E "$muster" "$log"; return; }
+        sleep 0.05
+    done
+    return 1
+}
+
+# Waits for the program to end by itself; its exit status is in ende_status.
+warte_auf_ende() {
+    local i
+    for ((i = 0; i < GRENZE * 20; i++)); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            ende_status=$?
+            pid=""
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+klicke_start() { xdotool mousemove --window "$win" 402 298 click 1; }
+
+# --- No display: one line that says so and how to set one, status 1.
+for fall in unset unreachable; do
+    server 640x480x24
+    stoppe  # its number is free now: nothing answers there
+    if [[ $fall == unset ]]; then
+        env -u DISPLAY "$program" >"$work/out" 2>"$work/err"
+    else
+        "$program" >"$work/out" 2>"$work/err"
+    fi
+    status=$?
+    erwartet="grafische_darstellung: no display found: DISPLAY is not set; start the program on a desktop, or set DISPLAY (such as DISPLAY=:0)"
+    [[ $fall == unreachable ]] &&
+        erwartet="grafische_darstellung: no display found: cannot connect to DISPLAY=$DISPLAY; start the program on a desktop, or set DISPLAY to a running one"
+    if [[ $status == 1 && "$(cat "$work/err")" == "$erwartet" ]]; then
+        ok "no display ($fall): one line and status 1"
+    else
+        fail "no display ($fall): status $status, stderr: $(head -c 600 "$work/err")"
+    fi
+done
+
+# --- The display lost, idle and during a run: one line, status 1, no crash.
+for wie in xkill server; do
+    for wann in idle run; do
+        fall="the display lost by $wie ($wann)"
+        server 1024x768x24
+        if ! starte 20; then
+            fail "$fall: the window did not open"
+            stoppe
+            continue
+        fi
+        if [[ $wann == run ]]; then
+            klicke_start
+            warte_auf '^begin item=0 depth=1$' || fail "$fall: no run after a click on Start"
+        fi
+        if [[ $wie == xkill ]]; then xkill -id "$win" >/dev/null 2>&1; else kill "$xpid"; fi
+        if warte_auf_ende; then
+            if [[ $ende_status == 1 && "$(cat "$err")" == "$LOST" ]]; then
+                ok "$fall: one line and status 1"
+            else
+                fail "$fall: status $ende_status, stderr: $(head -c 600 "$err")"
+            fi
+        else
+            fail "$fall: the program lives on"
+        fi
+        stoppe
+    done
+done
+
+# --- The window destroyed from outside (no close request): the program ends
+# as after a close, at once when idle, after the run during one.
+for wann in idle run; do
+    fall="the window destroyed from outside ($wann)"
+    server 1024x768x24
+    if starte 20; then
+        if [[ $wann == run ]]; then
+            klicke_start
+            warte_auf '^begin item=0 depth=1$' || fail "$fall: no run after a click on Start"
+        fi
+        "$xfenster" destroy "$win"
+        if warte_auf_ende; then
+            ende="exit"
+            [[ $wann == run ]] && ende="end depth=1 waited=102500 exit"
+            if [[ $ende_status == 0 && "$(grep -E '^(end|exit)' "$log" | tr '\n' ' ')" == "$ende " ]]; then
+                ok "$fall: ends as after a close"
+            else
+                fail "$fall: status $ende_status, log: $(tail -3 "$log" | tr '\n' ' ')"
+            fi
+        else
+            fail "$fall: the program lives on without its window"
+        fi
+    else
+        fail "$fall: the window did not open"
+    fi
+    stoppe
+done
+
+# --- The window's place and outer size: its designed place (306,293) where
+# the whole window fits on the screen, else moved just enough to fit; with a
+# window manager's frame the outer size stays 632x426 (at scale 1).
+while read -r groesse skala wm erwartet; do
+    fall="a screen of $groesse at scale $skala, window manager: $wm"
+    server "$groesse"
+    if [[ $wm == ja ]] && ! fenstermanager; then
+        fail "$fall: the window manager did not start"
+        stoppe
+        continue
+    fi
+    if QT_SCALE_FACTOR=$skala starte 1 "$program"; then
+        aussen=""
+        for ((i = 0; i < GRENZE * 20; i++)); do
+            aussen="$("$xfenster" outer "$win")"
+            [[ "$aussen" == "$erwartet" ]] && break
+            sleep 0.05
+        done
+        [[ "$aussen" == "$erwartet" ]] && ok "$fall: outer place and size $aussen" ||
+            fail "$fall: outer place and size $aussen, expected $erwartet"
+        if [[ $wm == ja ]]; then
+            innen=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
+            [[ "$innen" != 632x426 ]] && ok "$fall: the frame is drawn, the client area $innen is what is left" ||
+                fail "$fall: no frame around the client area $innen"
+        fi
+        "$xfenster" close "$win"
+        warte_auf_ende || fail "$fall: a close request did not end the program"
+    else
+        fail "$fall: the window did not open"
+    fi
+    stoppe
+done <<'TABELLE'
+1024x768x24 1 nein 306 293 632 426
+800x600x24 1 nein 168 174 632 426
+1920x1080x24 2 nein 612 228 1264 852
+1024x768x24 1 ja 306 293 632 426
+800x600x24 1 ja 168 174 632 426
+TABELLE
+
+echo "anzeige: $passed passed, $failed failed"
+((failed == 0))
