@@ -83,6 +83,8 @@ TEST(GifBefehl, WritesTheTraceDriversFileForTheSameRun) {
         {{"auswählen"}, {"--at", "0:select=2", "--at", "0:start"}},
         {{"--speed", "2", "einfuegen"}, {"--at", "0:select=3", "--at", "0:start", "--speed", "2"}},
         {{"--scale", "2", "4"}, {"--at", "0:select=4", "--at", "0:start", "--scale", "2"}},
+        {{"--reihe", "99,90,81,72,63,54,45,36,27,18", "einfuegen"},
+         {"--at", "0:select=3", "--at", "0:start", "--row", "99,90,81,72,63,54,45,36,27,18"}},
     };
     const std::string dir = NewFolder();
     for (const Row& row : rows) {
@@ -126,6 +128,7 @@ TEST(GifBefehl, BadCallsExplainInGermanAndWriteNothing) {
         {{"quick", file, "--speed"}, "--speed: der Wert fehlt"},
         {{"--speed", "20", "quick", file}, "--speed 20"},
         {{"--scale", "0", "quick", file}, "--scale 0"},
+        {{"--reihe", "10,11", "quick", file}, "--reihe 10,11: expected ten whole numbers"},
         {{"quick", dir}, dir},
         {{"quick", dir + "/fehlt/x.gif"}, dir + "/fehlt/x.gif"},
     };

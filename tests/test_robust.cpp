@@ -136,6 +136,18 @@ TEST(TraceDriver, RefusesEveryMalformedCommandLineWithOneLineAndStatus2) {
         {{"--gif", "a.gif", "--speed", " 2"}, "--speed  2"},
         {{"--gif", "a.gif", "--speed", "+2"}, "--speed +2"},
         {{"--gif", "a.gif", "--speed", "0x2"}, "--speed 0x2"},
+        {{"--row", "10,11,12,13,14,15,16,17,18"}, "--row 10,11,12,13,14,15,16,17,18: expected ten whole numbers"},
+        {{"--row", "10,11,12,13,14,15,16,17,18,19,20"}, "expected ten whole numbers from 10 to 99"},
+        {{"--row", "10,11,12,13,14,15,16,17,18,9"}, "--row 10,11,12,13,14,15,16,17,18,9"},
+        {{"--row", "10,11,12,13,14,15,16,17,18,100"}, "--row 10,11,12,13,14,15,16,17,18,100"},
+        {{"--row", "10,11,12,13,14,15,16,17,18,09"}, "--row 10,11,12,13,14,15,16,17,18,09"},
+        {{"--row", "10,11,12,13,14,15,16,17,18,-1"}, "--row 10,11,12,13,14,15,16,17,18,-1"},
+        {{"--row", "10,11,12,13,14,15,16,17,18, 19"}, "--row 10,11,12,13,14,15,16,17,18, 19"},
+        {{"--row", "10,11,12,13,14,15,16,17,18,1a"}, "--row 10,11,12,13,14,15,16,17,18,1a"},
+        {{"--row", "10,11,12,13,14,15,16,17,18,19,"}, "--row 10,11,12,13,14,15,16,17,18,19,"},
+        {{"--row", "10,11,12,13,14,15,16,17,,19"}, "--row 10,11,12,13,14,15,16,17,,19"},
+        {{"--row", "10;11;12;13;14;15;16;17;18;19"}, "--row 10;11;12;13;14;15;16;17;18;19"},
+        {{"--row", "10,11,12,13,14,15,16,17,18,19", "--row", "10,11,12,13,14,15,16,17,18,19"}, "--row: given twice"},
     };
     for (const auto& row : table) {
         std::string shown;
@@ -190,6 +202,22 @@ TEST(TraceDriver, TakesNumbersUpToTheirLimits) {
         EXPECT_DOUBLE_EQ(o.speed, r.speed);
         EXPECT_DOUBLE_EQ(o.scale, r.scale);
     }
+}
+
+// --row gives the cards' captions by slot; the timeline's final state and
+// the sums of waits show the program ran on them.
+TEST(TraceDriver, RunsFromTheGivenRow) {
+    const Ergebnis r = RunDriver({"--row", "99,98,97,96,95,94,93,92,91,90", "--at", "0:select=1", "--at", "0:start"});
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("\"caption\":[\"90\",\"91\",\"92\",\"93\",\"94\",\"95\",\"96\",\"97\",\"98\",\"99\"]"),
+              std::string::npos)
+        << r.out;
+    long waited = 0;
+    for (std::size_t at = r.out.find("\"wait\":"); at != std::string::npos; at = r.out.find("\"wait\":", at + 1))
+        waited += std::stol(r.out.substr(at + 7));
+    EXPECT_EQ(waited, 144000);  // Bubble Sort on a descending row: 45 exchanges
 }
 
 // --help and -h, wherever an option may stand, print the usage with the

@@ -39,7 +39,26 @@ bool ParseFactor(const std::string& s, double low, double high, double& value) {
 }
 
 bool TakesValue(const std::string& a) {
-    return a == "--tick-start" || a == "--at" || a == "--gif" || a == "--speed" || a == "--scale";
+    return a == "--tick-start" || a == "--at" || a == "--gif" || a == "--speed" || a == "--scale" || a == "--row";
+}
+
+// Ten captions of two digits each, 10 to 99, separated by commas: with two
+// digits each, the program's comparison of captions as text orders them as
+// numbers.
+bool ParseRow(const std::string& v, std::vector<std::string>& row) {
+    std::vector<std::string> cards;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = v.find(',', from);
+        cards.push_back(v.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    if (cards.size() != 10) return false;
+    for (const std::string& c : cards)
+        if (c.size() != 2 || c[0] < '1' || c[0] > '9' || c[1] < '0' || c[1] > '9') return false;
+    row = cards;
+    return true;
 }
 
 bool ParseAt(const std::string& v, Options& options, std::string& error) {
@@ -89,7 +108,8 @@ bool AsksForHelp(const std::vector<std::string>& args) {
 }
 
 std::string Usage() {
-    return "usage: grafische_darstellung_trace [--tick-start N] [--at T:ACTION]... [--gif FILE [--speed F] [--scale S]]\n"
+    return "usage: grafische_darstellung_trace [--tick-start N] [--row A,B,...,J] [--at T:ACTION]...\n"
+           "                                   [--gif FILE [--speed F] [--scale S]]\n"
            "Runs the program offscreen on a simulated clock and prints its timeline\n"
            "to stdout as JSON Lines.\n"
            "  --tick-start N  the tick counter at the start, 0 to 4294967295 (default 0)\n"
@@ -97,6 +117,8 @@ std::string Usage() {
            std::to_string(kLatestInput) +
            "): start, select=N (N from -1 to 4)\n"
            "                  or close; may be given many times\n"
+           "  --row A,...,J   the ten cards' numbers, 10 to 99, in place of the layout's;\n"
+           "                  \"Start\" resets the row to them\n"
            "  --gif FILE      also writes the run as an animated GIF (a new or regular file)\n"
            "  --speed F       plays the GIF F times as fast, 0.25 to 16 (such as 2, 0.5 or 1e1)\n"
            "  --scale S       paints the GIF as on a screen of scale S, 1 to 4\n"
@@ -117,7 +139,7 @@ bool ParseArguments(const std::vector<std::string>& args, Options& options, std:
                 return false;
             }
     }
-    bool seen[4] = {};  // --tick-start, --gif, --speed, --scale
+    bool seen[5] = {};  // --tick-start, --gif, --speed, --scale, --row
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -137,7 +159,7 @@ bool ParseArguments(const std::vector<std::string>& args, Options& options, std:
             if (!ParseAt(v, options, error)) return false;
             continue;
         }
-        const int slot = a == "--tick-start" ? 0 : a == "--gif" ? 1 : a == "--speed" ? 2 : 3;
+        const int slot = a == "--tick-start" ? 0 : a == "--gif" ? 1 : a == "--speed" ? 2 : a == "--scale" ? 3 : 4;
         if (seen[slot]) {
             error = a + ": given twice";
             return false;
@@ -152,6 +174,11 @@ bool ParseArguments(const std::vector<std::string>& args, Options& options, std:
             options.tickStart = static_cast<std::uint32_t>(n);
         } else if (a == "--gif") {
             options.gif = v;
+        } else if (a == "--row") {
+            if (!ParseRow(v, options.row)) {
+                error = "--row " + v + ": expected ten whole numbers from 10 to 99, separated by commas";
+                return false;
+            }
         } else if (a == "--speed") {
             if (!ParseFactor(v, 0.25, 16, options.speed)) {
                 error = "--speed " + v + ": expected a number from 0.25 to 16 (such as 2, 0.5 or 1e1)";

@@ -1,4 +1,4 @@
-// sortierverfahren-gif [--speed F] [--scale S] VERFAHREN DATEI.gif
+// sortierverfahren-gif [--speed F] [--scale S] [--reihe A,...,J] VERFAHREN DATEI.gif
 // Writes one whole run of a procedure as an animated GIF, for teachers who
 // want the run on a slide or a worksheet. The window is not shown: the run
 // plays offscreen on the simulated clock, as in the trace driver.
@@ -40,6 +40,10 @@ const char* const kHilfe =
     "               (Vorgabe 1: so langsam wie im Programm).\n"
     "  --scale S    zeichnet das Fenster S-mal so groß, S von 1 bis 4\n"
     "               (Vorgabe 1: 632 × 426 Bildpunkte; 2 für Beamer).\n"
+    "  --reihe A,B,...,J\n"
+    "               zehn Zahlen von 10 bis 99 für die Karten, von links nach\n"
+    "               rechts, statt 25,10,18,30,24,12,35,33,18,20; etwa eine\n"
+    "               sortierte oder absteigende Reihe.\n"
     "  -h, --help   zeigt diese Hilfe.\n"
     "\n"
     "Das Bild läuft immer wieder von vorn. Das letzte Bild, die sortierte Reihe,\n"
@@ -53,6 +57,8 @@ const char* const kHilfe =
     "      Quick Sort doppelt so schnell.\n"
     "  sortierverfahren-gif --scale 2 bubble /tmp/bubble-beamer.gif\n"
     "      Bubble Sort doppelt so groß, für den Beamer.\n"
+    "  sortierverfahren-gif --reihe 99,90,81,72,63,54,45,36,27,18 einfuegen /tmp/absteigend.gif\n"
+    "      Einfügen Sort auf einer absteigenden Reihe.\n"
     "\n"
     "Rückgabewert: 0, wenn das Bild geschrieben ist; 1, wenn das Schreiben\n"
     "unterwegs misslang (etwa bei voller Platte); 2 bei einem falschen Aufruf.\n"
@@ -98,9 +104,9 @@ int main(int argc, char** argv) {
             std::fputs(kHilfe, stdout);
             return 0;
         }
-        if (a == "--speed" || a == "--scale") {
+        if (a == "--speed" || a == "--scale" || a == "--reihe") {
             if (i + 1 >= args.size()) return Aufruffehler(a + ": der Wert fehlt");
-            driver.push_back(a);
+            driver.push_back(a == "--reihe" ? "--row" : a);
             driver.push_back(args[++i]);
             continue;
         }
@@ -120,7 +126,10 @@ int main(int argc, char** argv) {
 
     trace::Options options;
     std::string error;
-    if (!trace::ParseArguments(driver, options, error)) return Aufruffehler(error);
+    if (!trace::ParseArguments(driver, options, error)) {
+        if (error.rfind("--row ", 0) == 0) error = "--reihe " + error.substr(6);  // the option as the teacher gave it
+        return Aufruffehler(error);
+    }
     trace::GifExport gif;
     if (!gif.Open(options, error)) return Aufruffehler(error);
     const bool written = gif.Run(options, [](const trace::Event&) {}, error);
