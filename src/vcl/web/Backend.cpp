@@ -20,7 +20,7 @@ void gd_init();
 void gd_finish();
 void gd_create_form(int id, const char* caption, int width, int height, unsigned color, const char* font, int px);
 void gd_create(int id, int kind, int parentId);
-void gd_create_item(int id, int groupId, int index, const char* text);
+void gd_create_item(int id, int groupId, int index, int count, const char* text);
 void gd_destroy(int id);
 void gd_bounds(int id, int left, int top, int width, int height);
 void gd_text(int id, const char* text);
@@ -37,7 +37,7 @@ void gd_post(int kind, int id);
 int gd_pending();
 double gd_take();
 void gd_drop(int kind);
-void gd_sleep(double ms);  // Asyncify import: the page runs meanwhile
+void gd_sleep(double ms);  // an Asyncify import: the page runs meanwhile
 }
 
 namespace vcl {
@@ -166,7 +166,7 @@ Handle* CreateRadioItem(TRadioGroup& Group, int Index, const std::string& Text, 
     Handle* h = Make(Kind::Item, GroupHandle, nullptr);
     h->group = &Group;
     h->index = Index;
-    gd_create_item(h->id, GroupHandle->id, Index, Text.c_str());
+    gd_create_item(h->id, GroupHandle->id, Index, static_cast<int>(Group.Items().size()), Text.c_str());
     return h;
 }
 
@@ -227,9 +227,7 @@ void DeliverClose(Handle* Form) {
 
 void HandlePending(std::int64_t WaitNs) {
     if (DispatchQueued() > 0 || WaitNs <= 0) return;
-    // Whole milliseconds, rounded up: the page's timers take no fractions,
-    // and waking before the wait's end would only cost another pass.
-    gd_sleep(static_cast<double>((WaitNs + 999999) / 1000000));
+    gd_sleep(static_cast<double>(WaitNs) / 1e6);
     DispatchQueued();
 }
 

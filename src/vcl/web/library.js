@@ -13,12 +13,20 @@ mergeInto(LibraryManager.library, {
     focusId: 0,     // the focus without a page
     pendingFocus: 0,
     live: null,
+    // What the page's bench reads: each sleep with a time limit (when it
+    // should end, when it ended, whether an input ended it) and each click
+    // (when the event was made, when a pass took it). The newest 4096 of each.
+    probe: {sleeps: [], clicks: []},
+    record: function(list, item) {
+      if (list.length >= 4096) list.shift();
+      list.push(item);
+    },
     hasPage: function() { return typeof document !== 'undefined'; },
     color: function(c) { return '#' + (c >>> 0).toString(16).padStart(6, '0'); },
     // Input kinds, as Backend.cpp reads them.
     CLICK: 1, CLOSE: 2, STEP_BACK: 3, STEP_ON: 4, SELECT: 5, QUIT: 6,
-    post: function(kind, id) {
-      GD.queue.push([kind, id]);
+    post: function(kind, id, stamp) {
+      GD.queue.push([kind, id, stamp]);
       var w = GD.wake;
       if (w) { GD.wake = null; w(); }
     },
@@ -69,7 +77,6 @@ mergeInto(LibraryManager.library, {
     close.type = 'button';
     close.tabIndex = -1;  // as a window's close button: by mouse, not a tab stop
     close.setAttribute('aria-label', 'Schließen');
-    close.title = 'Schließen';
     close.textContent = '\u2715';
     close.addEventListener('click', function(ev) { ev.preventDefault(); GD.post(GD.CLOSE, id); });
     var client = GD.el('div', 'gd-client', w);
@@ -98,7 +105,7 @@ mergeInto(LibraryManager.library, {
     } else if (kind === 2) {
       e = GD.el('button', 'gd-button', parent);
       e.type = 'button';
-      e.addEventListener('click', function(ev) { ev.preventDefault(); GD.post(GD.CLICK, id); });
+      e.addEventListener('click', function(ev) { ev.preventDefault(); GD.post(GD.CLICK, id, ev.timeStamp); });
     } else {
       e = GD.el('div', 'gd-group', parent);
       e.setAttribute('role', 'radiogroup');
@@ -114,7 +121,7 @@ mergeInto(LibraryManager.library, {
   },
 
   gd_create_item__deps: ['$GD'],
-  gd_create_item: function(id, groupId, index, text) {
+  gd_create_item: function(id, groupId, index, count, text) {
     if (!GD.hasPage()) { GD.els[id] = {}; return; }
     var g = GD.els[groupId];
     var label = GD.el('label', 'gd-item', g);
@@ -122,12 +129,14 @@ mergeInto(LibraryManager.library, {
     input.type = 'radio';
     input.name = 'gd-group-' + groupId;
     input.tabIndex = -1;
+    // The place in the group, as a screen reader says it ("2 von 5").
+    input.setAttribute('aria-posinset', index + 1);
+    input.setAttribute('aria-setsize', count);
     var span = GD.el('span', null, label);
     span.textContent = UTF8ToString(text);
-    input.addEventListener('click', function(ev) {
-      ev.preventDefault();  // the program sets the choice
-      GD.post(GD.SELECT, id);
-    });
+    // The browser checks the clicked item, as the program then does too. (A
+    // cancelled click would undo the program's choice after the listeners.)
+    input.addEventListener('click', function() { GD.post(GD.SELECT, id); });
     input.addEventListener('keydown', function(ev) {
       var k = ev.key;
       if (ev.altKey || ev.ctrlKey || ev.metaKey) return;
@@ -260,7 +269,9 @@ mergeInto(LibraryManager.library, {
   gd_take__deps: ['$GD'],
   gd_take: function() {
     var m = GD.queue.shift();
-    return m ? m[0] * 16777216 + m[1] : 0;
+    if (!m) return 0;
+    if (m[2] !== undefined) GD.record(GD.probe.clicks, {made: m[2], taken: performance.now()});
+    return m[0] * 16777216 + m[1];
   },
 
   gd_drop__deps: ['$GD'],
@@ -269,22 +280,24 @@ mergeInto(LibraryManager.library, {
   },
 
   // Sleeps until an input arrives or ms milliseconds have passed (ms < 0:
-  // no time limit). One timer for the whole sleep.
+  // no time limit). One timer for the whole sleep; the page's timers count
+  // whole milliseconds, so it is rounded up.
   gd_sleep__deps: ['$GD', '$Asyncify'],
   gd_sleep: function(ms) {
     Asyncify.handleSleep(function(wakeUp) {
       if (GD.queue.length) { wakeUp(); return; }
-      var timer = 0, done = false;
-      var end = function() {
+      var timer = 0, done = false, from = GD.hasPage() ? performance.now() : 0;
+      var end = function(byInput) {
         if (done) return;
         done = true;
         if (timer) clearTimeout(timer);
         GD.wake = null;
+        if (ms >= 0 && from) GD.record(GD.probe.sleeps, {due: from + ms, woke: performance.now(), input: byInput});
         wakeUp();
       };
-      if (ms >= 0) timer = setTimeout(end, ms);
+      if (ms >= 0) timer = setTimeout(end, Math.ceil(ms), false);
       // An input wakes the pass right after the listener has returned.
-      GD.wake = function() { queueMicrotask(end); };
+      GD.wake = function() { queueMicrotask(function() { end(true); }); };
     });
   },
 });
