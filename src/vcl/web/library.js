@@ -15,7 +15,8 @@ mergeInto(LibraryManager.library, {
     live: null,
     // What the page's bench reads: each sleep with a time limit (when it
     // should end, when it ended, whether an input ended it) and each click
-    // (when the event was made, when a pass took it). The newest 4096 of each.
+    // (when the event was made, when the listener heard it, when a pass took
+    // it). The newest 4096 of each.
     probe: {sleeps: [], clicks: []},
     record: function(list, item) {
       if (list.length >= 4096) list.shift();
@@ -26,7 +27,7 @@ mergeInto(LibraryManager.library, {
     // Input kinds, as Backend.cpp reads them.
     CLICK: 1, CLOSE: 2, STEP_BACK: 3, STEP_ON: 4, SELECT: 5, QUIT: 6,
     post: function(kind, id, stamp) {
-      GD.queue.push([kind, id, stamp]);
+      GD.queue.push([kind, id, stamp, stamp === undefined ? 0 : performance.now()]);
       var w = GD.wake;
       if (w) { GD.wake = null; w(); }
     },
@@ -270,7 +271,7 @@ mergeInto(LibraryManager.library, {
   gd_take: function() {
     var m = GD.queue.shift();
     if (!m) return 0;
-    if (m[2] !== undefined) GD.record(GD.probe.clicks, {made: m[2], taken: performance.now()});
+    if (m[2] !== undefined) GD.record(GD.probe.clicks, {made: m[2], heard: m[3], taken: performance.now()});
     return m[0] * 16777216 + m[1];
   },
 
