@@ -191,6 +191,18 @@ const tests = {
     expectEqual(await focused(page), 'Start', 'focus after Enter');
   },
 
+  // Clicks on Start faster than the runs end, beyond the program's cap on
+  // nested runs: every wait sleeps with all the runs on the stack, which the
+  // page must keep (a too small store ended the program with "unreachable").
+  async absturzBeiVielenVerschachteltenLaeufen(page) {
+    const start = startButton(page);
+    for (let i = 0; i < 70; i++) await start.click();
+    const o = values(timeline('--at', '0:start'), 'Panel12', 'Left');
+    await pointerReaches(page, 'O', o[1], 10000);
+    await radio(page, 2).click();
+    expectEqual(await checkedIndex(page), 2, 'a choice after the clicks');
+  },
+
   async leertasteStartet(page) {
     const o = values(timeline('--at', '0:start'), 'Panel12', 'Left');
     await page.keyboard.press('Space');

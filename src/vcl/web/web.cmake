@@ -11,8 +11,9 @@ target_include_directories(gd_web_core PUBLIC src src/app)
 
 # A run sleeps inside nested calls: Asyncify saves the stack, about 116 bytes
 # a nested run, so 64 KiB holds the program's cap of nested runs many times.
+set(GD_ASYNCIFY_STACK 65536 CACHE STRING "Bytes Asyncify may use to keep the stack of a sleeping pass")
 set(GD_WEB_LINK
-  -Os -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['gd_sleep']" -sASYNCIFY_STACK_SIZE=65536
+  -Os -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['gd_sleep']" -sASYNCIFY_STACK_SIZE=${GD_ASYNCIFY_STACK}
   -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sDISABLE_EXCEPTION_CATCHING=1
   --js-library ${GD_WEB_DIR}/library.js)
 
