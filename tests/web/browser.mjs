@@ -21,14 +21,14 @@ export function pageUrl(file) {
   return pathToFileURL(resolve(file)).href;
 }
 
-// Opens the page and waits until the window is shown.
+// Opens the page (a file, or an http address) and waits until the window is shown.
 export async function openPage(browser, file, viewport = { width: 680, height: 480 }) {
   const context = await browser.newContext({ viewport, deviceScaleFactor: 1 });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  await page.goto(pageUrl(file));
+  await page.goto(/^https?:/.test(file) ? file : pageUrl(file));
   await page.waitForSelector('.gd-window', { state: 'visible' });
   return { context, page, errors };
 }

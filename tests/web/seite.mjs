@@ -6,6 +6,8 @@
 //
 //   node tests/web/seite.mjs build-web [name...]
 import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { launch, openPage } from './browser.mjs';
 
@@ -257,11 +259,22 @@ const tests = {
   },
 };
 
+// The same file from a plain static server (every other test opens it from file://).
+const server = createServer((req, res) => {
+  if (req.url !== '/grafische_darstellung.html') { res.writeHead(404); res.end(); return; }
+  res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+  res.end(readFileSync(html));
+});
+await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const served = `http://127.0.0.1:${server.address().port}/grafische_darstellung.html`;
+tests.vomServer = tests.startMitDerMaus;
+const where = { vomServer: served };
+
 const browser = await launch();
 let failed = 0;
 for (const [name, test] of Object.entries(tests)) {
   if (only.length && !only.includes(name)) continue;
-  const { context, page, errors } = await openPage(browser, html);
+  const { context, page, errors } = await openPage(browser, where[name] || html);
   try {
     await test(page);
     expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
@@ -274,5 +287,6 @@ for (const [name, test] of Object.entries(tests)) {
   }
 }
 await browser.close();
+server.close();
 console.log(failed ? `seite: ${failed} failed` : 'seite: all passed');
 process.exit(failed ? 1 : 0);
