@@ -49,9 +49,9 @@ struct Handle {
     int id;
     Kind kind;
     Handle* parent;
-    TControl* control;    // the form, panel, button or group
-    TRadioGroup* group;   // a radio item's group
-    int index;            // a radio item's place in its group
+    TControl* control;   // the form, panel, button or group
+    TRadioGroup* group;  // a radio item's group
+    int index;           // a radio item's place in its group
 };
 
 }  // namespace backend
@@ -98,7 +98,9 @@ void Dispatch(int kind, int id) {
     if (h == nullptr) return;  // destroyed since
     switch (kind) {
         case kClick:
-        case kSelect: Click(h); break;
+        case kSelect:
+            Click(h);
+            break;
         case kClose:
             if (h->kind == Kind::Form) static_cast<TForm*>(h->control)->Close();
             break;
@@ -106,7 +108,8 @@ void Dispatch(int kind, int id) {
         case kStepOn:
             if (h->kind == Kind::Item) h->group->Step(kind == kStepBack ? -1 : 1);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
