@@ -101,14 +101,16 @@ function cpuSeconds(rootPid) {
     await page.getByRole('button', { name: 'Start' }).click();
     await sleep(173 + 37 * (i % 5));  // lands at different places of the waits
   }
-  await sleep(3000);
+  await sleep(25000);  // more waits, for the tail of their lateness
   const probe = await page.evaluate(() => GD.probe);
   const late = probe.sleeps.filter((s) => !s.input).map((s) => s.woke - s.due);
   console.log(`  waits ended by their timer: ${late.length}, ended early by input: ${probe.sleeps.length - late.length}, woken before their end: ${late.filter((l) => l < 0).length}`);
   const m = median(late), p99 = quantile(late, 0.99);
   row('Warte overshoot, median', fix(m), 'ms', '<= 2 ms', m <= 2);
   row('Warte overshoot, p99', fix(p99), 'ms', '<= 6 ms', p99 <= 6);
-  console.log(`  overshoot max: ${fix(Math.max(...late))} ms`);
+  console.log(`  overshoot max: ${fix(Math.max(...late))} ms over ${late.length} waits; the latest (asked ms -> late ms): ${
+    probe.sleeps.filter((s) => !s.input).sort((a, b) => (b.woke - b.due) - (a.woke - a.due)).slice(0, 5)
+      .map((s) => `${fix(s.ms, 1)} -> ${fix(s.woke - s.due)}`).join(', ')}`);
   const lat = probe.clicks.map((c) => c.taken - c.made);
   const lm = median(lat);
   const toListener = median(probe.clicks.map((c) => c.heard - c.made));

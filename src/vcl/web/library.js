@@ -293,7 +293,7 @@ mergeInto(LibraryManager.library, {
         done = true;
         if (timer) clearTimeout(timer);
         GD.wake = null;
-        if (ms >= 0 && from) GD.record(GD.probe.sleeps, {due: from + ms, woke: performance.now(), input: byInput});
+        if (ms >= 0 && from) GD.record(GD.probe.sleeps, {ms: ms, due: from + ms, woke: performance.now(), input: byInput});
         wakeUp();
       };
       if (ms >= 0) timer = setTimeout(end, Math.ceil(ms), false);
