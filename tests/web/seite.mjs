@@ -9,7 +9,7 @@ import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
-import { launch, openPage } from './browser.mjs';
+import { launch, openPage, pageUrl } from './browser.mjs';
 
 const dir = process.argv[2] || 'build-web';
 const only = process.argv.slice(3);
@@ -286,6 +286,39 @@ for (const [name, test] of Object.entries(tests)) {
     await context.close();
   }
 }
+// Sentences for screen readers: spoken politely from a visually hidden live
+// region, each sentence once as given (the same one twice is spoken twice),
+// without moving the focus or changing the picture.
+if (!only.length || only.includes('ansage')) {
+  const context = await browser.newContext({ viewport: { width: 680, height: 480 } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  try {
+    await page.goto(pageUrl(join(dir, 'web_ansage.html')));
+    await page.waitForFunction(() => document.querySelectorAll('[aria-live] p').length >= 3, null, { timeout: 10000 });
+    const live = page.locator('[aria-live]');
+    expectEqual(await live.count(), 1, 'live regions');
+    expectEqual(await live.getAttribute('aria-live'), 'polite', 'how it speaks');
+    expectEqual(await live.locator('p').allTextContents(),
+                ['Tausch Sort beginnt.', 'Tausch Sort beginnt.', 'Karte 25 tauscht mit Karte 10.'], 'sentences');
+    const box = await live.boundingBox();
+    expect(box.width <= 1 && box.height <= 1, `the region is not seen: ${JSON.stringify(box)}`);
+    expectEqual(await page.evaluate(() => document.activeElement === document.body), true, 'focus stays');
+    const cdp = await context.newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const spoken = nodes.filter((n) => !n.ignored && n.role?.value === 'StaticText').map((n) => n.name?.value);
+    expectEqual(spoken.filter((t) => /Sort beginnt|tauscht/.test(t)).length, 3, 'sentences in the accessibility tree');
+    expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
+    console.log('ok   ansage');
+  } catch (e) {
+    failed++;
+    console.log(`FAIL ansage: ${e instanceof Failure ? e.message : e.stack}`);
+  } finally {
+    await context.close();
+  }
+}
+
 await browser.close();
 server.close();
 console.log(failed ? `seite: ${failed} failed` : 'seite: all passed');

@@ -251,12 +251,13 @@ mergeInto(LibraryManager.library, {
   gd_announce__deps: ['$GD'],
   gd_announce: function(sentence) {
     if (!GD.hasPage() || !GD.live) return;
-    var live = GD.live, s = UTF8ToString(sentence);
-    // A new node each time, so the same sentence twice is spoken twice.
-    live.textContent = '';
+    // A new node for each sentence: screen readers speak what is added, so
+    // the same sentence twice is spoken twice, and sentences given in one go
+    // are all spoken. The oldest go; removals are not spoken.
     var p = document.createElement('p');
-    p.textContent = s;
-    live.appendChild(p);
+    p.textContent = UTF8ToString(sentence);
+    GD.live.appendChild(p);
+    while (GD.live.childNodes.length > 8) GD.live.removeChild(GD.live.firstChild);
   },
 
   // The message queue.

@@ -31,3 +31,11 @@ set_target_properties(grafische_darstellung_trace PROPERTIES SUFFIX ".js"
 target_link_options(grafische_darstellung_trace PRIVATE ${GD_WEB_LINK}
   -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
   --pre-js ${GD_WEB_DIR}/node_pre.js)
+
+# A page that announces sentences for screen readers (tests/web).
+add_executable(web_ansage tests/web/ansage.cpp)
+target_link_libraries(web_ansage PRIVATE gd_web_core)
+set_target_properties(web_ansage PROPERTIES SUFFIX ".html"
+  LINK_DEPENDS "${GD_WEB_DIR}/library.js;${GD_WEB_DIR}/shell.html")
+target_link_options(web_ansage PRIVATE ${GD_WEB_LINK}
+  -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${GD_WEB_DIR}/shell.html)
