@@ -161,7 +161,7 @@ const tests = {
     expectEqual(await page.locator('.gd-window').count(), 0, 'windows after the end');
   },
 
-  // The keyboard alone: Tab moves between Start and the chosen item, the
+  // The keyboard alone: Tab goes round Start and the chosen item, the
   // arrows move the choice and wrap at the ends, Enter starts the chosen
   // procedure, Space starts it too.
   async nurTastatur(page) {
@@ -176,6 +176,8 @@ const tests = {
       [['ArrowLeft'], 4, 'Quick Sort'],
       [['Shift+Tab'], 4, 'Start'],
       [['Tab'], 4, 'Quick Sort'],
+      [['Tab'], 4, 'Start'],
+      [['Shift+Tab'], 4, 'Quick Sort'],
       [['Shift+Tab'], 4, 'Start'],
     ];
     for (const [keys, item, focus] of steps) {

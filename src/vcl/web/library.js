@@ -81,6 +81,20 @@ mergeInto(LibraryManager.library, {
     close.textContent = '\u2715';
     close.addEventListener('click', function(ev) { ev.preventDefault(); GD.post(GD.CLOSE, id); });
     var client = GD.el('div', 'gd-client', w);
+    // Tab and Shift+Tab go round the window's tab stops, as in a window of
+    // the desktop (the browser's own keys, F6 or Ctrl+L, still leave it).
+    client.addEventListener('keydown', function(ev) {
+      if (ev.key !== 'Tab' || ev.altKey || ev.ctrlKey || ev.metaKey) return;
+      var stops = Array.prototype.filter.call(client.querySelectorAll('button, input'), function(e) {
+        return e.tabIndex >= 0 && !e.disabled;
+      });
+      if (!stops.length) return;
+      var at = stops.indexOf(document.activeElement);
+      if (ev.shiftKey ? at === 0 : at === stops.length - 1) {
+        ev.preventDefault();
+        stops[ev.shiftKey ? stops.length - 1 : 0].focus();
+      }
+    });
     client.style.background = GD.color(color);
     client.style.fontFamily = '"' + UTF8ToString(font) + '", "DejaVu Sans", sans-serif';
     client.style.fontSize = px + 'px';
