@@ -302,6 +302,11 @@ if (!only.length || only.includes('ansage')) {
     const live = page.locator('[aria-live]');
     expectEqual(await live.count(), 1, 'live regions');
     expectEqual(await live.getAttribute('aria-live'), 'polite', 'how it speaks');
+    // Atomic, a region would repeat all its sentences with each new one.
+    const cdpLive = await context.newCDPSession(page);
+    const tree = (await cdpLive.send('Accessibility.getFullAXTree')).nodes;
+    const region = tree.find((n) => n.properties?.some((p) => p.name === 'live' && p.value.value === 'polite'));
+    expectEqual(region?.properties?.find((p) => p.name === 'atomic')?.value?.value, false, 'each sentence on its own');
     expectEqual(await live.locator('p').allTextContents(),
                 ['Tausch Sort beginnt.', 'Tausch Sort beginnt.', 'Karte 25 tauscht mit Karte 10.'], 'sentences');
     const box = await live.boundingBox();

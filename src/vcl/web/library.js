@@ -8,7 +8,7 @@
 mergeInto(LibraryManager.library, {
   $GD: {
     els: {},        // id -> element (or, without a page, a plain object)
-    queue: [],      // inputs not yet taken: [kind, id]
+    queue: [],      // inputs not yet taken: [kind, id, event time, heard at]
     wake: null,     // ends the current sleep early
     focusId: 0,     // the focus without a page
     pendingFocus: 0,
@@ -47,8 +47,8 @@ mergeInto(LibraryManager.library, {
     var root = document.getElementById('gd-root') || document.body;
     if (!GD.live) {
       GD.live = GD.el('div', 'gd-live', document.body);
+      // Polite and not atomic: each added sentence is spoken on its own.
       GD.live.setAttribute('aria-live', 'polite');
-      GD.live.setAttribute('role', 'status');
     }
     GD.root = root;
   },
