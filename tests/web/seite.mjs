@@ -2,7 +2,9 @@
 // the window's pixels as it opens, Start with the mouse, a nested Start, a
 // close during a run, the keyboard alone and what a screen reader is told.
 // Where the page must do what the program does, the trace driver for node
-// says what that is.
+// says what that is. These run in a browser because there the page is the
+// program's window: its pixels, focus, keys and accessibility tree are the
+// browser's.
 //
 //   node tests/web/seite.mjs build-web [name...]
 import { spawnSync } from 'node:child_process';
