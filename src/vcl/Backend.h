@@ -98,5 +98,8 @@ void HandlePending(std::int64_t WaitNs);
 // there are none, until a quit request has been taken.
 void RunLoop();
 
+// --- Screen readers ---
+void Announce(const std::string& Sentence);
+
 }  // namespace backend
 }  // namespace vcl

@@ -1,0 +1,35 @@
+// grafische_darstellung_trace.js [--tick-start N] [--at T:ACTION]...
+// The trace driver built for node: the same command line, the same checks of
+// its arguments and the same timeline on stdout as the desktop's. It draws
+// nothing, so it writes no animated picture: --gif is refused.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "trace/Argumente.h"
+#include "trace/Simulation.h"
+#include "vcl/Forms.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    trace::Options options;
+    std::string error;
+    if (!trace::ParseArguments(args, options, error)) {
+        std::fprintf(stderr, "grafische_darstellung_trace: %s\n", error.c_str());
+        return 2;
+    }
+    if (!options.gif.empty()) {
+        std::fprintf(stderr,
+                     "grafische_darstellung_trace: --gif: this build writes no pictures; use the desktop's driver\n");
+        return 2;
+    }
+    const trace::Sink print = [](const trace::Event& e) {
+        const std::string line = trace::ToJson(e);
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+    };
+    trace::Simulate(options, print);
+    std::fflush(stdout);
+    vcl::Application.Finalize();
+    return 0;
+}

@@ -1,0 +1,319 @@
+// The page side of the browser back end (linked with emcc --js-library).
+// Elements are made and changed only on the program's behalf; event
+// listeners never call into the program: they put the input into a queue
+// and wake a sleeping pass, which takes the input and dispatches it (see
+// Backend.cpp). Under node there is no page: the queue, the focus and the
+// visibility still work, nothing is drawn.
+
+mergeInto(LibraryManager.library, {
+  $GD: {
+    els: {},        // id -> element (or, without a page, a plain object)
+    queue: [],      // inputs not yet taken: [kind, id, event time, heard at]
+    wake: null,     // ends the current sleep early
+    focusId: 0,     // the focus without a page
+    pendingFocus: 0,
+    live: null,
+    // What the page's bench reads: each sleep with a time limit (when it
+    // should end, when it ended, whether an input ended it) and each click
+    // (when the event was made, when the listener heard it, when a pass took
+    // it). The newest 4096 of each.
+    probe: {sleeps: [], clicks: []},
+    record: function(list, item) {
+      if (list.length >= 4096) list.shift();
+      list.push(item);
+    },
+    hasPage: function() { return typeof document !== 'undefined'; },
+    color: function(c) { return '#' + (c >>> 0).toString(16).padStart(6, '0'); },
+    // Input kinds, as Backend.cpp reads them.
+    CLICK: 1, CLOSE: 2, STEP_BACK: 3, STEP_ON: 4, SELECT: 5, QUIT: 6,
+    post: function(kind, id, stamp) {
+      GD.queue.push([kind, id, stamp, stamp === undefined ? 0 : performance.now()]);
+      var w = GD.wake;
+      if (w) { GD.wake = null; w(); }
+    },
+    el: function(tag, cls, parent) {
+      var e = document.createElement(tag);
+      if (cls) e.className = cls;
+      if (parent) parent.appendChild(e);
+      return e;
+    },
+    // Where children of the element go.
+    inner: function(e) { return e.gdClient || e; },
+  },
+
+  gd_init__deps: ['$GD'],
+  gd_init: function() {
+    if (!GD.hasPage()) return;
+    var root = document.getElementById('gd-root') || document.body;
+    if (!GD.live) {
+      GD.live = GD.el('div', 'gd-live', document.body);
+      // Polite and not atomic: each added sentence is spoken on its own.
+      GD.live.setAttribute('aria-live', 'polite');
+    }
+    GD.root = root;
+  },
+
+  gd_finish__deps: ['$GD'],
+  gd_finish: function() {
+    if (!GD.hasPage()) return;
+    var p = GD.el('p', 'gd-ended', GD.root);
+    p.setAttribute('role', 'status');
+    p.textContent = 'Das Programm ist beendet. Zum erneuten Start die Seite neu laden.';
+  },
+
+  gd_create_form__deps: ['$GD'],
+  gd_create_form: function(id, caption, width, height, color, font, px) {
+    if (!GD.hasPage()) { GD.els[id] = {shown: false}; return; }
+    var w = GD.el('div', 'gd-window', null);
+    w.style.display = 'none';
+    w.style.width = width + 'px';
+    w.style.height = height + 'px';
+    w.setAttribute('role', 'dialog');
+    var bar = GD.el('div', 'gd-titlebar', w);
+    var title = GD.el('span', 'gd-title', bar);
+    title.id = 'gd-title-' + id;
+    title.textContent = UTF8ToString(caption);
+    w.setAttribute('aria-labelledby', title.id);
+    var close = GD.el('button', 'gd-close', bar);
+    close.type = 'button';
+    close.tabIndex = -1;  // as a window's close button: by mouse, not a tab stop
+    close.setAttribute('aria-label', 'Schließen');
+    close.textContent = '\u2715';
+    close.addEventListener('click', function(ev) { ev.preventDefault(); GD.post(GD.CLOSE, id); });
+    var client = GD.el('div', 'gd-client', w);
+    // Tab and Shift+Tab go round the window's tab stops, as in a window of
+    // the desktop (the browser's own keys, F6 or Ctrl+L, still leave it).
+    client.addEventListener('keydown', function(ev) {
+      if (ev.key !== 'Tab' || ev.altKey || ev.ctrlKey || ev.metaKey) return;
+      var stops = Array.prototype.filter.call(client.querySelectorAll('button, input'), function(e) {
+        return e.tabIndex >= 0 && !e.disabled;
+      });
+      if (!stops.length) return;
+      var at = stops.indexOf(document.activeElement);
+      if (ev.shiftKey ? at === 0 : at === stops.length - 1) {
+        ev.preventDefault();
+        stops[ev.shiftKey ? stops.length - 1 : 0].focus();
+      }
+    });
+    client.style.background = GD.color(color);
+    client.style.fontFamily = '"' + UTF8ToString(font) + '", "DejaVu Sans", sans-serif';
+    client.style.fontSize = px + 'px';
+    w.gdClient = client;
+    w.gdTitle = title;
+    w.dataset.gdId = id;
+    GD.els[id] = w;
+    GD.root.appendChild(w);
+  },
+
+  gd_create__deps: ['$GD'],
+  // kind: 1 panel, 2 button, 3 radio group.
+  gd_create: function(id, kind, parentId) {
+    if (!GD.hasPage()) { GD.els[id] = {}; return; }
+    var parent = GD.inner(GD.els[parentId] || GD.root);
+    var e;
+    if (kind === 1) {
+      e = GD.el('div', 'gd-panel', parent);
+      e.setAttribute('role', 'group');
+      var cap = GD.el('span', 'gd-caption', e);
+      cap.setAttribute('aria-hidden', 'true');
+      e.gdCaption = cap;
+    } else if (kind === 2) {
+      e = GD.el('button', 'gd-button', parent);
+      e.type = 'button';
+      e.addEventListener('click', function(ev) { ev.preventDefault(); GD.post(GD.CLICK, id, ev.timeStamp); });
+    } else {
+      e = GD.el('div', 'gd-group', parent);
+      e.setAttribute('role', 'radiogroup');
+      var frame = GD.el('div', 'gd-frame', e);
+      frame.setAttribute('aria-hidden', 'true');
+      var cap = GD.el('span', 'gd-legend', e);
+      cap.id = 'gd-legend-' + id;
+      e.setAttribute('aria-labelledby', cap.id);
+      e.gdCaption = cap;
+    }
+    e.dataset.gdId = id;
+    GD.els[id] = e;
+  },
+
+  gd_create_item__deps: ['$GD'],
+  gd_create_item: function(id, groupId, index, count, text) {
+    if (!GD.hasPage()) { GD.els[id] = {}; return; }
+    var g = GD.els[groupId];
+    var label = GD.el('label', 'gd-item', g);
+    var input = GD.el('input', null, label);
+    input.type = 'radio';
+    input.name = 'gd-group-' + groupId;
+    input.tabIndex = -1;
+    // The place in the group, as a screen reader says it ("2 von 5").
+    input.setAttribute('aria-posinset', index + 1);
+    input.setAttribute('aria-setsize', count);
+    var span = GD.el('span', null, label);
+    span.textContent = UTF8ToString(text);
+    // The browser checks the clicked item, as the program then does too. (A
+    // cancelled click would undo the program's choice after the listeners.)
+    input.addEventListener('click', function() { GD.post(GD.SELECT, id); });
+    input.addEventListener('keydown', function(ev) {
+      var k = ev.key;
+      if (ev.altKey || ev.ctrlKey || ev.metaKey) return;
+      if (k === 'ArrowLeft' || k === 'ArrowUp') { ev.preventDefault(); GD.post(GD.STEP_BACK, id); }
+      else if (k === 'ArrowRight' || k === 'ArrowDown') { ev.preventDefault(); GD.post(GD.STEP_ON, id); }
+    });
+    label.gdInput = input;
+    input.dataset.gdId = id;
+    label.dataset.gdId = id;
+    GD.els[id] = label;
+  },
+
+  gd_destroy__deps: ['$GD'],
+  gd_destroy: function(id) {
+    var e = GD.els[id];
+    delete GD.els[id];
+    if (GD.focusId === id) GD.focusId = 0;
+    if (GD.pendingFocus === id) GD.pendingFocus = 0;
+    if (e && e.parentNode) e.parentNode.removeChild(e);
+  },
+
+  gd_bounds__deps: ['$GD'],
+  gd_bounds: function(id, left, top, width, height) {
+    var e = GD.els[id];
+    if (!e || !e.style || e.className === 'gd-window') return;
+    var s = e.style;
+    s.left = left + 'px';
+    s.top = top + 'px';
+    s.width = width + 'px';
+    s.height = height + 'px';
+  },
+
+  gd_text__deps: ['$GD'],
+  gd_text: function(id, text) {
+    var e = GD.els[id];
+    if (!e || !GD.hasPage()) return;
+    var t = UTF8ToString(text);
+    if (e.gdTitle) e.gdTitle.textContent = t;
+    else if (e.gdCaption) e.gdCaption.textContent = t;
+    else if (e.gdInput) e.lastChild.textContent = t;
+    else e.textContent = t;
+  },
+
+  gd_face__deps: ['$GD'],
+  gd_face: function(id, color) {
+    var e = GD.els[id];
+    if (!e || !GD.hasPage()) return;
+    (e.gdClient || e).style.backgroundColor = GD.color(color);
+  },
+
+  gd_checked__deps: ['$GD'],
+  gd_checked: function(id, on) {
+    var e = GD.els[id];
+    if (e && e.gdInput) e.gdInput.checked = !!on;
+  },
+
+  gd_tabstop__deps: ['$GD'],
+  gd_tabstop: function(id, on) {
+    var e = GD.els[id];
+    if (!e || !GD.hasPage()) return;
+    (e.gdInput || e).tabIndex = on ? 0 : -1;
+  },
+
+  gd_access__deps: ['$GD'],
+  gd_access: function(id, name, description) {
+    var e = GD.els[id];
+    if (!e || !GD.hasPage()) return;
+    var n = UTF8ToString(name), d = UTF8ToString(description);
+    var t = e.gdInput || e;
+    if (n) t.setAttribute('aria-label', n); else t.removeAttribute('aria-label');
+    if (d) t.setAttribute('aria-description', d); else t.removeAttribute('aria-description');
+  },
+
+  gd_focus__deps: ['$GD'],
+  gd_focus: function(id) {
+    GD.focusId = id;
+    var e = GD.els[id];
+    if (!e || !GD.hasPage()) return;
+    var t = e.gdInput || e;
+    t.focus({preventScroll: true});
+    if (document.activeElement !== t) GD.pendingFocus = id;  // not shown yet
+  },
+
+  gd_focused__deps: ['$GD'],
+  gd_focused: function(formId) {
+    if (!GD.hasPage()) return GD.els[GD.focusId] ? GD.focusId : 0;
+    var a = document.activeElement, w = GD.els[formId];
+    if (!a || !w || !w.contains(a) || !a.dataset || !a.dataset.gdId) return 0;
+    return Number(a.dataset.gdId);
+  },
+
+  gd_show__deps: ['$GD'],
+  gd_show: function(id) {
+    var e = GD.els[id];
+    if (!e) return;
+    if (!GD.hasPage()) { e.shown = true; return; }
+    e.style.display = '';
+    var p = GD.els[GD.pendingFocus];
+    GD.pendingFocus = 0;
+    if (p) (p.gdInput || p).focus({preventScroll: true});
+  },
+
+  gd_visible__deps: ['$GD'],
+  gd_visible: function(id) {
+    var e = GD.els[id];
+    if (!e) return 0;
+    if (!GD.hasPage()) return e.shown ? 1 : 0;
+    return e.isConnected && getComputedStyle(e).display !== 'none' ? 1 : 0;
+  },
+
+  gd_announce__deps: ['$GD'],
+  gd_announce: function(sentence) {
+    if (!GD.hasPage() || !GD.live) return;
+    // A new node for each sentence: screen readers speak what is added, so
+    // the same sentence twice is spoken twice, and sentences given in one go
+    // are all spoken. The oldest go; removals are not spoken.
+    var p = document.createElement('p');
+    p.textContent = UTF8ToString(sentence);
+    GD.live.appendChild(p);
+    while (GD.live.childNodes.length > 8) GD.live.removeChild(GD.live.firstChild);
+  },
+
+  // The message queue.
+  gd_post__deps: ['$GD'],
+  gd_post: function(kind, id) { GD.post(kind, id); },
+
+  gd_pending__deps: ['$GD'],
+  gd_pending: function() { return GD.queue.length; },
+
+  // Takes the oldest input: kind * 2^24 + id (ids stay below 2^24), or 0.
+  gd_take__deps: ['$GD'],
+  gd_take: function() {
+    var m = GD.queue.shift();
+    if (!m) return 0;
+    if (m[2] !== undefined) GD.record(GD.probe.clicks, {made: m[2], heard: m[3], taken: performance.now()});
+    return m[0] * 16777216 + m[1];
+  },
+
+  gd_drop__deps: ['$GD'],
+  gd_drop: function(kind) {
+    GD.queue = GD.queue.filter(function(m) { return m[0] !== kind; });
+  },
+
+  // Sleeps until an input arrives or ms milliseconds have passed (ms < 0:
+  // no time limit). One timer for the whole sleep; the page's timers count
+  // whole milliseconds, so it is rounded up.
+  gd_sleep__deps: ['$GD', '$Asyncify'],
+  gd_sleep: function(ms) {
+    Asyncify.handleSleep(function(wakeUp) {
+      if (GD.queue.length) { wakeUp(); return; }
+      var timer = 0, done = false, from = GD.hasPage() ? performance.now() : 0;
+      var end = function(byInput) {
+        if (done) return;
+        done = true;
+        if (timer) clearTimeout(timer);
+        GD.wake = null;
+        if (ms >= 0 && from) GD.record(GD.probe.sleeps, {ms: ms, due: from + ms, woke: performance.now(), input: byInput});
+        wakeUp();
+      };
+      if (ms >= 0) timer = setTimeout(end, Math.ceil(ms), false);
+      // An input wakes the pass right after the listener has returned.
+      GD.wake = function() { queueMicrotask(function() { end(true); }); };
+    });
+  },
+});

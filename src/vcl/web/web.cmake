@@ -1,0 +1,41 @@
+# The browser build (emcmake cmake -S . -B build-web): the unchanged program
+# on the browser back end as one HTML file, and the trace driver for node.
+set(GD_WEB_DIR ${PROJECT_SOURCE_DIR}/src/vcl/web)
+set(GD_CORE
+  src/vcl/Classes.cpp src/vcl/Controls.cpp src/vcl/Forms.cpp src/vcl/Clock.cpp src/vcl/Graphics.cpp
+  src/vcl/web/Backend.cpp
+  src/app/grafische_Darstellung.cpp src/app/Unit_Hilfe.cpp src/app/Vorlesetexte.cpp)
+add_compile_options(-Os -fno-exceptions)
+add_library(gd_web_core STATIC ${GD_CORE})
+target_include_directories(gd_web_core PUBLIC src src/app)
+
+# A run sleeps inside nested calls: Asyncify saves the stack, about 116 bytes
+# a nested run, so 64 KiB holds the program's cap of nested runs many times.
+set(GD_ASYNCIFY_STACK 65536 CACHE STRING "Bytes Asyncify may use to keep the stack of a sleeping pass")
+set(GD_WEB_LINK
+  -Os -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['gd_sleep']" -sASYNCIFY_STACK_SIZE=${GD_ASYNCIFY_STACK}
+  -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sDISABLE_EXCEPTION_CATCHING=1
+  --js-library ${GD_WEB_DIR}/library.js)
+
+add_executable(grafische_darstellung src/app/grafische_darstellung_P.cpp)
+target_link_libraries(grafische_darstellung PRIVATE gd_web_core)
+set_target_properties(grafische_darstellung PROPERTIES SUFFIX ".html"
+  LINK_DEPENDS "${GD_WEB_DIR}/library.js;${GD_WEB_DIR}/shell.html")
+target_link_options(grafische_darstellung PRIVATE ${GD_WEB_LINK}
+  -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${GD_WEB_DIR}/shell.html)
+
+add_executable(grafische_darstellung_trace src/trace/main_node.cpp src/trace/Simulation.cpp src/trace/Argumente.cpp)
+target_link_libraries(grafische_darstellung_trace PRIVATE gd_web_core)
+set_target_properties(grafische_darstellung_trace PROPERTIES SUFFIX ".js"
+  LINK_DEPENDS "${GD_WEB_DIR}/library.js;${GD_WEB_DIR}/node_pre.js")
+target_link_options(grafische_darstellung_trace PRIVATE ${GD_WEB_LINK}
+  -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
+  --pre-js ${GD_WEB_DIR}/node_pre.js)
+
+# A page that announces sentences for screen readers (tests/web).
+add_executable(web_ansage tests/web/ansage.cpp)
+target_link_libraries(web_ansage PRIVATE gd_web_core)
+set_target_properties(web_ansage PROPERTIES SUFFIX ".html"
+  LINK_DEPENDS "${GD_WEB_DIR}/library.js;${GD_WEB_DIR}/shell.html")
+target_link_options(web_ansage PRIVATE ${GD_WEB_LINK}
+  -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${GD_WEB_DIR}/shell.html)

@@ -1,0 +1,34 @@
+// Opens the page in the system's Chromium (never a downloaded browser),
+// headless, with a fresh profile, and gives tests a few helpers.
+import { chromium } from 'playwright-core';
+import { resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+export const chromiumPath = process.env.GD_CHROMIUM || '/usr/bin/chromium';
+
+// Playwright gives every launch a fresh --user-data-dir of its own (it
+// refuses one in args), removed again on close.
+export async function launch() {
+  return chromium.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+}
+
+export function pageUrl(file) {
+  return pathToFileURL(resolve(file)).href;
+}
+
+// Opens the page (a file, or an http address) and waits until the window is shown.
+export async function openPage(browser, file, viewport = { width: 680, height: 480 }) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.goto(/^https?:/.test(file) ? file : pageUrl(file));
+  await page.waitForSelector('.gd-window', { state: 'visible' });
+  return { context, page, errors };
+}

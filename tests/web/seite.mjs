@@ -1,0 +1,334 @@
+// The page in the system's headless Chromium, used as a student uses it:
+// the window's pixels as it opens, Start with the mouse, a nested Start, a
+// close during a run, the keyboard alone and what a screen reader is told.
+// Where the page must do what the program does, the trace driver for node
+// says what that is. These run in a browser because there the page is the
+// program's window: its pixels, focus, keys and accessibility tree are the
+// browser's.
+//
+//   node tests/web/seite.mjs build-web [name...]
+import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { join } from 'node:path';
+import { launch, openPage, pageUrl } from './browser.mjs';
+
+const dir = process.argv[2] || 'build-web';
+const only = process.argv.slice(3);
+const html = join(dir, 'grafische_darstellung.html');
+const traceJs = join(dir, 'grafische_darstellung_trace.js');
+const TITLE = 'Mirelo  ;  Grafische Darstellung von Sortierverfahren';
+const ITEMS = ['Tausch Sort', 'Bubble Sort', 'Auswählen Sort', 'Einfügen Sort', 'Quick Sort'];
+const START_CAPTIONS = ['25', '10', '18', '30', '24', '12', '35', '33', '18', '20'];
+
+// The timeline of a schedule, from the trace driver.
+function timeline(...args) {
+  const r = spawnSync(process.execPath, [traceJs, ...args], { maxBuffer: 1 << 26 });
+  if (r.status !== 0) throw new Error(`trace driver: ${r.stderr}`);
+  return r.stdout.toString().trim().split('\n').map((l) => JSON.parse(l));
+}
+// The values the program gives a control's property, in order.
+const values = (events, control, prop) =>
+  events.filter((e) => e.set === control && e.prop === prop).map((e) => e.value);
+
+class Failure extends Error {}
+function expect(ok, what) {
+  if (!ok) throw new Failure(what);
+}
+function expectEqual(actual, expected, what) {
+  const a = JSON.stringify(actual), e = JSON.stringify(expected);
+  expect(a === e, `${what}: got ${a}, expected ${e}`);
+}
+
+// The page's view of the window: names are what a screen reader reads.
+const card = (page, i) => page.locator('.gd-client > .gd-panel').nth(i);
+const pointer = (page, name) => page.locator(`.gd-panel[aria-label="Zeiger ${name}"]`);
+const startButton = (page) => page.getByRole('button', { name: 'Start' });
+const radio = (page, i) => page.getByRole('radio', { name: ITEMS[i] });
+const leftOf = (loc) => loc.evaluate((e) => parseInt(e.style.left, 10));
+const captions = (page) => page.locator('.gd-client > .gd-panel').evaluateAll(
+  (els) => els.slice(0, 10).map((e) => e.textContent));
+const checkedIndex = (page) => page.locator('.gd-item input').evaluateAll(
+  (els) => els.findIndex((e) => e.checked));
+const focused = (page) => page.evaluate(() => {
+  const a = document.activeElement;
+  return a ? (a.getAttribute('aria-label') || a.closest('label')?.textContent || a.textContent) : null;
+});
+// Waits (at most limit ms, a bound for a broken page, not a measure) until
+// the pointer stands at left.
+async function pointerReaches(page, name, left, limit = 20000) {
+  await page.waitForFunction(([n, l]) => {
+    const e = document.querySelector(`.gd-panel[aria-label="Zeiger ${n}"]`);
+    return e && parseInt(e.style.left, 10) === l;
+  }, [name, left], { timeout: limit, polling: 'raf' });
+}
+
+// A pixel of the page's screenshot (PNG decoded in the page itself).
+async function pixels(page, clip) {
+  const png = await page.screenshot({ clip });
+  return page.evaluate(async ([b64, w, h]) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = w; c.height = h;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    return Array.from(g.getImageData(0, 0, w, h).data);
+  }, [png.toString('base64'), clip.width, clip.height]);
+}
+
+const tests = {
+  // The window as it opens: the title as given, the cards with their bevels
+  // and captions, the two pointers, the radio group and Start, at the
+  // resource's places in the client area.
+  async fensterBeimOeffnen(page) {
+    expectEqual(await page.locator('.gd-title').textContent(), TITLE, 'title');
+    expectEqual(await captions(page), START_CAPTIONS, 'card captions');
+    expectEqual(await checkedIndex(page), 0, 'chosen procedure');
+    expectEqual(await focused(page), 'Start', 'focus');
+    const client = await page.locator('.gd-client').boundingBox();
+    const w = 632, h = 330;
+    const px = await pixels(page, { x: client.x, y: client.y, width: w, height: h });
+    const at = (x, y) => { const i = (y * w + x) * 4; return '#' + [px[i], px[i + 1], px[i + 2]].map((v) => v.toString(16).padStart(2, '0')).join('').toUpperCase(); };
+    const dark = (x0, y0, x1, y1) => { let n = 0; for (let y = y0; y < y1; y++) for (let x = x0; x < x1; x++) { const i = (y * w + x) * 4; if (px[i] + px[i + 1] + px[i + 2] < 300) n++; } return n; };
+    // Each card: 47 x 49 at its Left, Top 153; white top and left edge,
+    // grey bottom and right edge, the face inside, dark caption pixels in the middle.
+    const lefts = [28, 86, 145, 203, 262, 320, 379, 437, 496, 554];
+    const table = [];
+    for (const l of lefts) {
+      table.push([`card at ${l}: top edge`, l + 10, 153, '#FFFFFF'], [`card at ${l}: left edge`, l, 170, '#FFFFFF'],
+                 [`card at ${l}: bottom edge`, l + 10, 201, '#A0A0A0'], [`card at ${l}: right edge`, l + 46, 170, '#A0A0A0'],
+                 [`card at ${l}: face`, l + 5, 160, '#F0F0F0'], [`card at ${l}: outside`, l - 2, 170, '#F0F0F0']);
+    }
+    table.push(['pointer O shows above X', 50, 105, '#FF0000'], ['pointer X', 50, 135, '#00FF00'],
+               ['pointer X bottom edge', 50, 144, '#A0A0A0'], ['form face', 300, 250, '#F0F0F0']);
+    for (const [what, x, y, colour] of table) expectEqual(at(x, y), colour, what);
+    for (const l of lefts) expect(dark(l + 10, 165, l + 37, 190) > 5, `card at ${l}: caption drawn`);
+    expect(dark(366, 287, 439, 309) > 5, 'Start: caption drawn');
+    expect(dark(26, 29, 200, 46) > 5, 'radio group: caption drawn');
+    // Item i of five: the columns share the 579 - 16 pixels inside the frame, from x = 26 + 8.
+    for (let i = 0; i < 5; i++) {
+      const x = 34 + Math.floor(i * 563 / 5);
+      expect(dark(x, 44, x + 100, 76) > 5, `radio item ${ITEMS[i]} drawn`);
+      const box = await radio(page, i).boundingBox();
+      expect(Math.abs(box.x - client.x - x) <= 1 && box.y > client.y + 43 && box.y + box.height < client.y + 78,
+             `radio item ${ITEMS[i]} within its place: ${JSON.stringify(box)}`);
+    }
+  },
+
+  // A click on Start: after the first waits O stands over the first card,
+  // where the program's timeline puts it.
+  async startMitDerMaus(page) {
+    const o = values(timeline('--at', '0:start'), 'Panel12', 'Left');
+    expectEqual(await leftOf(pointer(page, 'O')), o[0], 'O before the run');
+    await startButton(page).click();
+    await pointerReaches(page, 'O', o[1]);
+    expectEqual(o[1], 28 + 19, 'the timeline puts O over the first card');
+    expectEqual(await focused(page), 'Start', 'focus stays on Start');
+  },
+
+  // Start again during a run: the nested run puts the pointers back to
+  // their start at once and moves them as a run from the start does.
+  async verschachtelterStart(page) {
+    await radio(page, 3).click();
+    expectEqual(await checkedIndex(page), 3, 'Einfügen Sort chosen by a click');
+    const events = timeline('--at', '0:select=3', '--at', '0:start');
+    const o = values(events, 'Panel12', 'Left');
+    const x = values(events, 'Panel13', 'Left');
+    await startButton(page).click();
+    await pointerReaches(page, 'O', o[2]);
+    await pointerReaches(page, 'X', x[1]);
+    await startButton(page).click();
+    await pointerReaches(page, 'X', x[0], 5000);
+    await pointerReaches(page, 'O', o[1], 5000);
+    await pointerReaches(page, 'X', x[1], 5000);
+    await pointerReaches(page, 'O', o[2], 5000);
+  },
+
+  // Closing during a run: the window stays and the run plays to its end;
+  // then the program ends and the page says so.
+  async schliessenImLauf(page) {
+    await radio(page, 3).click();
+    const events = timeline('--at', '0:select=3', '--at', '0:start', '--at', '1600:close');
+    expect(events.some((e) => e.exit === true), 'the timeline ends the program');
+    const o = values(events, 'Panel12', 'Left');
+    await startButton(page).click();
+    await pointerReaches(page, 'O', o[2]);
+    await page.getByRole('button', { name: 'Schließen' }).click();
+    expect(await page.locator('.gd-window').isVisible(), 'the window stays during the run');
+    await pointerReaches(page, 'O', o[3], 20000);
+    expect(await page.locator('.gd-window').isVisible(), 'the window stays while the run plays');
+    await page.getByText('Das Programm ist beendet.').waitFor({ timeout: 90000 });
+    expectEqual(await page.locator('.gd-window').count(), 0, 'windows after the end');
+  },
+
+  // The keyboard alone: Tab goes round Start and the chosen item, the
+  // arrows move the choice and wrap at the ends, Enter starts the chosen
+  // procedure, Space starts it too.
+  async nurTastatur(page) {
+    const steps = [
+      // keys, chosen item, focus
+      [[], 0, 'Start'],
+      [['Tab'], 0, 'Tausch Sort'],
+      [['ArrowRight'], 1, 'Bubble Sort'],
+      [['ArrowDown'], 2, 'Auswählen Sort'],
+      [['ArrowUp', 'ArrowLeft', 'ArrowLeft'], 4, 'Quick Sort'],
+      [['ArrowRight'], 0, 'Tausch Sort'],
+      [['ArrowLeft'], 4, 'Quick Sort'],
+      [['Shift+Tab'], 4, 'Start'],
+      [['Tab'], 4, 'Quick Sort'],
+      [['Tab'], 4, 'Start'],
+      [['Shift+Tab'], 4, 'Quick Sort'],
+      [['Shift+Tab'], 4, 'Start'],
+    ];
+    for (const [keys, item, focus] of steps) {
+      for (const k of keys) await page.keyboard.press(k);
+      await page.waitForFunction((i) => document.querySelectorAll('.gd-item input')[i]?.checked, item,
+                                 { timeout: 5000 });
+      expectEqual(await checkedIndex(page), item, `after ${keys.join(' ')}: chosen item`);
+      expectEqual(await focused(page), focus, `after ${keys.join(' ')}: focus`);
+    }
+    const o = values(timeline('--at', '0:select=4', '--at', '0:start'), 'Panel12', 'Left');
+    const x = values(timeline('--at', '0:select=4', '--at', '0:start'), 'Panel13', 'Left');
+    await page.keyboard.press('Enter');
+    await pointerReaches(page, 'O', o[1], 5000);
+    await pointerReaches(page, 'X', x[1], 5000);
+    expectEqual(await focused(page), 'Start', 'focus after Enter');
+  },
+
+  // Clicks on Start faster than the runs end, beyond the program's cap on
+  // nested runs: every wait sleeps with all the runs on the stack, which the
+  // page must keep (a too small store ended the program with "unreachable").
+  async absturzBeiVielenVerschachteltenLaeufen(page) {
+    const start = startButton(page);
+    for (let i = 0; i < 70; i++) await start.click();
+    const o = values(timeline('--at', '0:start'), 'Panel12', 'Left');
+    await pointerReaches(page, 'O', o[1], 10000);
+    await radio(page, 2).click();
+    expectEqual(await checkedIndex(page), 2, 'a choice after the clicks');
+  },
+
+  async leertasteStartet(page) {
+    const o = values(timeline('--at', '0:start'), 'Panel12', 'Left');
+    await page.keyboard.press('Space');
+    await pointerReaches(page, 'O', o[1]);
+  },
+
+  // What a screen reader reads: the window by its title, Start as a button,
+  // the procedures as radio buttons with their place in the group, the cards
+  // and pointers with their names and descriptions.
+  async barrierefrei(page) {
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const shown = nodes.filter((n) => !n.ignored);
+    const find = (role, name) => shown.find((n) => n.role?.value === role && n.name?.value === name);
+    const prop = (n, key) => n?.properties?.find((p) => p.name === key)?.value?.value;
+    const want = [
+      // role, name, description
+      // Names are read with runs of spaces as one; the title bar shows both.
+      ['dialog', TITLE.replace(/ +/g, ' '), undefined],
+      ['StaticText', TITLE, undefined],
+      ['button', 'Start', undefined],
+      ['radiogroup', 'Sortierverfahren', undefined],
+      ['group', '25', 'Karte auf Platz 1'],
+      ['group', '20', 'Karte auf Platz 10'],
+      ['group', 'Zeiger O', 'über Karte 25 auf Platz 1'],
+      ['group', 'Zeiger X', 'über Karte 25 auf Platz 1'],
+      ['button', 'Schließen', undefined],
+    ];
+    for (const [role, name, description] of want) {
+      const n = find(role, name);
+      expect(n !== undefined, `${role} "${name}" in the tree`);
+      expectEqual(n.description?.value, description, `${role} "${name}": description`);
+    }
+    for (let i = 0; i < 5; i++) {
+      const n = find('radio', ITEMS[i]);
+      expect(n !== undefined, `radio "${ITEMS[i]}" in the tree`);
+      expectEqual(prop(n, 'checked'), i === 0 ? 'true' : 'false', `radio "${ITEMS[i]}": checked`);
+      expectEqual(n.description?.value, undefined, `radio "${ITEMS[i]}": description`);
+    }
+    // The place in the group comes from the radio buttons inside the group,
+    // in order; each also says it outright (aria-posinset, aria-setsize).
+    const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+    const inside = [];
+    const walk = (n) => { for (const c of n.childIds || []) { const k = byId.get(c); if (k) { if (k.role?.value === 'radio') inside.push(k.name?.value); walk(k); } } };
+    walk(find('radiogroup', 'Sortierverfahren'));
+    expectEqual(inside, ITEMS, 'radio buttons in the group');
+    const places = await page.locator('.gd-item input').evaluateAll(
+      (els) => els.map((e) => [e.getAttribute('aria-posinset'), e.getAttribute('aria-setsize')].join(' von ')));
+    expectEqual(places, ['1 von 5', '2 von 5', '3 von 5', '4 von 5', '5 von 5'], 'places given');
+    const live = await page.locator('[aria-live="polite"]').count();
+    expectEqual(live, 1, 'one polite live region for announcements');
+  },
+};
+
+// The same file from a plain static server (every other test opens it from file://).
+const server = createServer((req, res) => {
+  if (req.url !== '/grafische_darstellung.html') { res.writeHead(404); res.end(); return; }
+  res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+  res.end(readFileSync(html));
+});
+await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const served = `http://127.0.0.1:${server.address().port}/grafische_darstellung.html`;
+tests.vomServer = tests.startMitDerMaus;
+const where = { vomServer: served };
+
+const browser = await launch();
+let failed = 0;
+for (const [name, test] of Object.entries(tests)) {
+  if (only.length && !only.includes(name)) continue;
+  const { context, page, errors } = await openPage(browser, where[name] || html);
+  try {
+    await test(page);
+    expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
+    console.log(`ok   ${name}`);
+  } catch (e) {
+    failed++;
+    console.log(`FAIL ${name}: ${e instanceof Failure ? e.message : e.stack}`);
+  } finally {
+    await context.close();
+  }
+}
+// Sentences for screen readers: spoken politely from a visually hidden live
+// region, each sentence once as given (the same one twice is spoken twice),
+// without moving the focus or changing the picture.
+if (!only.length || only.includes('ansage')) {
+  const context = await browser.newContext({ viewport: { width: 680, height: 480 } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  try {
+    await page.goto(pageUrl(join(dir, 'web_ansage.html')));
+    await page.waitForFunction(() => document.querySelectorAll('[aria-live] p').length >= 3, null, { timeout: 10000 });
+    const live = page.locator('[aria-live]');
+    expectEqual(await live.count(), 1, 'live regions');
+    expectEqual(await live.getAttribute('aria-live'), 'polite', 'how it speaks');
+    // Atomic, a region would repeat all its sentences with each new one.
+    const cdpLive = await context.newCDPSession(page);
+    const tree = (await cdpLive.send('Accessibility.getFullAXTree')).nodes;
+    const region = tree.find((n) => n.properties?.some((p) => p.name === 'live' && p.value.value === 'polite'));
+    expectEqual(region?.properties?.find((p) => p.name === 'atomic')?.value?.value, false, 'each sentence on its own');
+    expectEqual(await live.locator('p').allTextContents(),
+                ['Tausch Sort beginnt.', 'Tausch Sort beginnt.', 'Karte 25 tauscht mit Karte 10.'], 'sentences');
+    const box = await live.boundingBox();
+    expect(box.width <= 1 && box.height <= 1, `the region is not seen: ${JSON.stringify(box)}`);
+    expectEqual(await page.evaluate(() => document.activeElement === document.body), true, 'focus stays');
+    const cdp = await context.newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const spoken = nodes.filter((n) => !n.ignored && n.role?.value === 'StaticText').map((n) => n.name?.value);
+    expectEqual(spoken.filter((t) => /Sort beginnt|tauscht/.test(t)).length, 3, 'sentences in the accessibility tree');
+    expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
+    console.log('ok   ansage');
+  } catch (e) {
+    failed++;
+    console.log(`FAIL ansage: ${e instanceof Failure ? e.message : e.stack}`);
+  } finally {
+    await context.close();
+  }
+}
+
+await browser.close();
+server.close();
+console.log(failed ? `seite: ${failed} failed` : 'seite: all passed');
+process.exit(failed ? 1 : 0);
