@@ -1,4 +1,4 @@
-// grafische_darstellung_trace.js [--tick-start N] [--at T:ACTION]...
+// grafische_darstellung_trace.js [--tick-start N] [--row A,...,J] [--at T:ACTION]...
 // The trace driver built for node: the same command line, the same checks of
 // its arguments and the same timeline on stdout as the desktop's. It draws
 // nothing, so it writes no animated picture: --gif is refused.
@@ -12,6 +12,12 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (trace::AsksForHelp(args)) {
+        const std::string usage = trace::Usage();
+        std::fwrite(usage.data(), 1, usage.size(), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
     trace::Options options;
     std::string error;
     if (!trace::ParseArguments(args, options, error)) {

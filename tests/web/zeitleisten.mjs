@@ -50,6 +50,8 @@ const bad = [
   ['--at'], ['--at', '5'], ['--at', 'x:start'], ['--at', '0:select=5'], ['--at', '0:select=-2'],
   ['--at', '0:jump'], ['--tick-start', '4294967296'], ['--tick-start', '-1'], ['--frobnicate'], [''],
   ['--at', '0:start\n'], ['--speed', '2'], ['--scale', '3'], ['--at', '99999999999999999999:start'],
+  ['--speed', '1,5', '--gif', 'x.gif'], ['--tick-start', '1', '--tick-start', '2'],
+  ['--row', '10,11,12,13,14,15,16,17,18'], ['--row', '10,11,12,13,14,15,16,17,18,9'],
 ];
 for (const args of bad) {
   const r = runNode(args);
@@ -64,6 +66,18 @@ for (const args of bad) {
   check(r.status === 2 && oneLine && r.stdout.length === 0 && same,
         `refuses ${JSON.stringify(args)}: status ${r.status}, ${JSON.stringify(err)}`
         + (desktop && !same ? ` desktop: ${JSON.stringify(theirs)}` : ''));
+}
+
+// The same usage, and the same timeline from a row of the user's.
+for (const args of [['--help'], ['--row', '99,98,97,96,95,94,93,92,91,90', '--at', '0:select=1', '--at', '0:start']]) {
+  const r = runNode(args);
+  let same = true;
+  if (desktop) {
+    const d = spawnSync(desktop, args, { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+    same = d.status === r.status && Buffer.compare(d.stdout, r.stdout) === 0;
+  }
+  check(r.status === 0 && r.stdout.length > 0 && r.stderr.length === 0 && same,
+        `${JSON.stringify(args)}: status ${r.status}, the desktop's output${same ? '' : ' differs'}`);
 }
 
 // What only the desktop's driver does: the animated picture.
