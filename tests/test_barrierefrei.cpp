@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,10 @@ std::string Snapshot() {
     return out;
 }
 
-TEST(Barrierefrei, ExchangeCanBeFollowedStepByStep) {
+// Regression: while "10" passed below "25", both cards were described as
+// "Karte auf Platz 1" and X as over no card. Places now come from the slot
+// table, which changes when the exchange is over.
+TEST(Barrierefrei, NoCardIsRenumberedWhileAnotherMoves) {
     std::vector<std::string> seen;
     std::vector<trace::Input> inputs = {CallAt(0, [] {
         Form1->Panel12->SetLeft(Karten[0]->Left() + 19);  // O on slot 0
@@ -110,26 +114,73 @@ TEST(Barrierefrei, ExchangeCanBeFollowedStepByStep) {
     })};
     for (std::uint64_t t = 250; t <= 2750; t += 500) inputs.push_back(CallAt(t, [&] { seen.push_back(Snapshot()); }));
     Simulate(inputs);
+    const std::string vorher = "Zeiger O: über Karte 25 auf Platz 1 | Zeiger X: über Karte 10 auf Platz 2 | ";
     const std::vector<std::string> expected = {
         // before the first step
-        "Zeiger O: über Karte 25 auf Platz 1 | Zeiger X: über Karte 10 auf Platz 2 | "
-        "25: Karte auf Platz 1 | 10: Karte auf Platz 2",
-        // "10" has dropped below the row: X still stands over it
-        "Zeiger O: über Karte 25 auf Platz 1 | Zeiger X: über Karte 10 auf Platz 2 | "
-        "25: Karte auf Platz 1 | 10: Karte auf Platz 2",
-        // "10" has passed below "25": X stands over no card
-        "Zeiger O: über Karte 25 auf Platz 1 | Zeiger X: über keiner Karte | "
-        "25: Karte auf Platz 1 | 10: Karte auf Platz 1",
+        vorher + "25: Karte auf Platz 1 | 10: Karte auf Platz 2",
+        // "10" has dropped below the row
+        vorher + "25: Karte auf Platz 1 | 10: Karte auf Platz 2, unter der Reihe",
+        // "10" has passed below "25": it keeps its place, X still stands over its slot
+        vorher + "25: Karte auf Platz 1 | 10: Karte auf Platz 2, unter der Reihe",
         // "25" has moved into the second place
-        "Zeiger O: über Karte 10 auf Platz 1 | Zeiger X: über Karte 25 auf Platz 2 | "
-        "25: Karte auf Platz 2 | 10: Karte auf Platz 1",
-        // "10" has risen into the row; nothing more changes
-        "Zeiger O: über Karte 10 auf Platz 1 | Zeiger X: über Karte 25 auf Platz 2 | "
-        "25: Karte auf Platz 2 | 10: Karte auf Platz 1",
+        vorher + "25: Karte auf Platz 1 | 10: Karte auf Platz 2, unter der Reihe",
+        // "10" has risen into the row
+        vorher + "25: Karte auf Platz 1 | 10: Karte auf Platz 2",
+        // the slot table has swapped: the pointers name the cards their slots hold now
         "Zeiger O: über Karte 10 auf Platz 1 | Zeiger X: über Karte 25 auf Platz 2 | "
         "25: Karte auf Platz 2 | 10: Karte auf Platz 1",
     };
     EXPECT_EQ(seen, expected);
+}
+
+TEST(Barrierefrei, CardStatesAreSaid) {
+    struct Case {
+        const char* what;
+        std::function<void(vcl::TPanel*)> change;
+        const char* description;
+    };
+    const std::vector<Case> cases = {
+        {"below the row", [](vcl::TPanel* c) { c->SetTop(c->Top() + 70); }, "Karte auf Platz 4, unter der Reihe"},
+        {"above the row", [](vcl::TPanel* c) { c->SetTop(c->Top() - 70); }, "Karte auf Platz 4, über der Reihe"},
+        {"lime", [](vcl::TPanel* c) { c->SetColor(vcl::clLime); }, "Karte auf Platz 4, sortiert"},
+        {"aqua", [](vcl::TPanel* c) { c->SetColor(vcl::clAqua); }, "Karte auf Platz 4, Pivot"},
+        {"lime and below", [](vcl::TPanel* c) { c->SetColor(vcl::clLime), c->SetTop(c->Top() + 70); },
+         "Karte auf Platz 4, unter der Reihe, sortiert"},
+        {"face colour again", [](vcl::TPanel* c) { c->SetColor(vcl::clAqua), c->SetColor(vcl::clBtnFace); },
+         "Karte auf Platz 4"},
+    };
+    for (const Case& c : cases) {
+        std::string got;
+        WithWindow([&] {
+            c.change(Karten[3]);
+            got = Text(Karten[3], QAccessible::Description);
+        });
+        EXPECT_EQ(got, c.description) << c.what;
+    }
+}
+
+// The choice of procedure is a group of radio buttons, the window a frame
+// named by its title.
+TEST(Barrierefrei, RadioItemsAndWindowHaveTheirRoles) {
+    std::vector<QAccessible::Role> items;
+    std::vector<bool> checked;
+    QAccessible::Role window = QAccessible::NoRole;
+    std::string title;
+    WithWindow([&] {
+        for (int i = 0; i < 5; ++i) {
+            QAccessibleInterface* a =
+                QAccessible::queryAccessibleInterface(vcl::qt::Widget(Form1->RadioGroup1->ItemHandle(i)));
+            items.push_back(a->role());
+            checked.push_back(a->state().checked);
+        }
+        QAccessibleInterface* w = Accessible(Form1);
+        window = w->role();
+        title = w->text(QAccessible::Name).toStdString();
+    });
+    EXPECT_EQ(items, std::vector<QAccessible::Role>(5, QAccessible::RadioButton));
+    EXPECT_EQ(checked, (std::vector<bool>{true, false, false, false, false}));
+    EXPECT_EQ(window, QAccessible::Window);
+    EXPECT_EQ(title, "Mirelo  ;  Grafische Darstellung von Sortierverfahren");
 }
 
 }  // namespace

@@ -97,5 +97,9 @@ void HandlePending(std::int64_t WaitNs);
 // there are none, until a quit request has been taken.
 void RunLoop();
 
+// --- Screen readers ---
+// Publishes a sentence for screen readers without moving the focus or changing the picture.
+void Announce(const std::string& Sentence);
+
 }  // namespace backend
 }  // namespace vcl
