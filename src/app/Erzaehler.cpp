@@ -238,7 +238,7 @@ private:
                     const int lo = Ziel(form_.Panel12), hi = Ziel(form_.Panel13);
                     l.Pivot = Platz(aqua_);
                     l.PivotKarte = aqua_;
-                    Sage("Teile Platz " + std::to_string(lo + 1) + " bis " + std::to_string(hi + 1) + ", Pivot " +
+                    Sage("Bereich " + std::to_string(lo + 1) + " bis " + std::to_string(hi + 1) + ", Pivot " +
                              aqua_->Caption() + ".",
                          Rang::Wichtig, "teilung");
                 } else if (aqua_ != nullptr && aqua_ != l.PivotKarte) {
