@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Erzaehler.h"
 #include "TestHilfe.h"
 #include "grafische_Darstellung.h"
 #include "vcl/qt/Qt.h"
@@ -181,6 +182,34 @@ TEST(Barrierefrei, RadioItemsAndWindowHaveTheirRoles) {
     EXPECT_EQ(checked, (std::vector<bool>{true, false, false, false, false}));
     EXPECT_EQ(window, QAccessible::Window);
     EXPECT_EQ(title, "Mirelo  ;  Grafische Darstellung von Sortierverfahren");
+}
+
+// A sentence reaches the screen reader as the text of a notification in the
+// window, which nothing shows: the notification holds a label with the
+// sentence, the newest one.
+QAccessibleInterface* Notification(QAccessibleInterface* a) {
+    if (a->role() == QAccessible::Notification) return a;
+    for (int i = 0; i < a->childCount(); ++i)
+        if (QAccessibleInterface* n = Notification(a->child(i))) return n;
+    return nullptr;
+}
+
+TEST(Barrierefrei, SentencesReachTheScreenReaderAsANotification) {
+    std::string zuletzt, gelesen, gesagt;
+    bool sichtbar = true;
+    Erzaehlt = [&](const TSatz& s) { zuletzt = s.Text; };
+    Simulate({At(0, Action::Select, 2), At(0, Action::Start), CallAt(12000, [&] {
+                  QAccessibleInterface* n = Notification(Accessible(Form1));
+                  ASSERT_NE(n, nullptr);
+                  ASSERT_EQ(n->childCount(), 1);
+                  gelesen = n->child(0)->text(QAccessible::Name).toStdString();
+                  gesagt = zuletzt;
+                  sichtbar = !n->state().invisible;
+              })});
+    Erzaehlt = nullptr;
+    EXPECT_EQ(gelesen, gesagt);
+    EXPECT_EQ(gelesen, "Durchgang 2: kleinste ab Platz 2.");
+    EXPECT_FALSE(sichtbar);
 }
 
 }  // namespace

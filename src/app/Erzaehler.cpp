@@ -238,8 +238,11 @@ private:
                     const int lo = Ziel(form_.Panel12), hi = Ziel(form_.Panel13);
                     l.Pivot = Platz(aqua_);
                     l.PivotKarte = aqua_;
-                    Sage("Bereich " + std::to_string(lo + 1) + " bis " + std::to_string(hi + 1) + ", Pivot " +
-                             aqua_->Caption() + ".",
+                    // The whole row needs no range.
+                    Sage((lo == 0 && hi == 9 ? std::string()
+                                             : "Bereich " + std::to_string(lo + 1) + " bis " + std::to_string(hi + 1) +
+                                                   ", ") +
+                             "Pivot " + aqua_->Caption() + ".",
                          Rang::Wichtig, "teilung");
                 } else if (aqua_ != nullptr && aqua_ != l.PivotKarte) {
                     l.PivotKarte = aqua_;
@@ -321,6 +324,13 @@ std::string Zahlwort(int n) {
     return (n % 10 == 1 ? std::string("ein") : std::string(Einer[n % 10])) + "und" + z;
 }
 
+// Characters, not bytes, of a UTF-8 text.
+std::int32_t Zeichen(const std::string& s) {
+    std::int32_t n = 0;
+    for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
 }  // namespace
 
 std::int32_t Sprechdauer(const std::string& Text) {
@@ -330,7 +340,7 @@ std::int32_t Sprechdauer(const std::string& Text) {
         if (c >= '0' && c <= '9') {
             std::size_t j = i;
             while (j < Text.size() && Text[j] >= '0' && Text[j] <= '9') ++j;
-            laute += j - i <= 2 ? static_cast<std::int32_t>(Zahlwort(std::stoi(Text.substr(i, j - i))).size())
+            laute += j - i <= 2 ? Zeichen(Zahlwort(std::stoi(Text.substr(i, j - i))))
                                 : static_cast<std::int32_t>(6 * (j - i));
             i = j;
             continue;
