@@ -49,10 +49,7 @@ TEST(Erzaehler, EachRunBeginsWithItsFirstSteps) {
         {3,
          {{0, "Einfügen Sort beginnt. Durchgang 1: 25 einfügen."},
           {4507, "10 auf Platz 1. Durchgang 3: 18 einfügen."}}},
-        {4,
-         {{0, "Quick Sort beginnt. Pivot 24."},
-          {2405, "25 und 20 tauschen."},
-          {8922, "10 kleiner als 24."}}},
+        {4, {{0, "Quick Sort beginnt. Pivot 24."}, {2405, "25 und 20 tauschen."}, {8922, "10 kleiner als 24."}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(kNamen[c.item]);
@@ -134,8 +131,13 @@ TEST(Erzaehler, StartWithoutProcedure) {
 // The narrator plans with numbers as they are spoken.
 TEST(Erzaehler, NumbersCountAsSpokenWords) {
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"10", "zehn"}, {"12", "zwölf"}, {"18", "achtzehn"}, {"21", "einundzwanzig"},
-        {"25", "fünfundzwanzig"}, {"30", "dreißig"}, {"Pivot 24.", "Pivot vierundzwanzig."},
+        {"10", "zehn"},
+        {"12", "zwölf"},
+        {"18", "achtzehn"},
+        {"21", "einundzwanzig"},
+        {"25", "fünfundzwanzig"},
+        {"30", "dreißig"},
+        {"Pivot 24.", "Pivot vierundzwanzig."},
     };
     for (const auto& [ziffern, worte] : cases) EXPECT_EQ(Sprechdauer(ziffern), Sprechdauer(worte)) << ziffern;
     EXPECT_LT(Sprechdauer("Durchgang 2."), Sprechdauer("25 größer als 10, tauschen."));

@@ -28,9 +28,9 @@ enum class Rang {
 struct Meldung {
     std::string Text;
     Rang rang;
-    std::string Art;     // the kind of news
-    std::int64_t Bild;   // when the picture showed it
-    long Schritt;        // the step it belongs to
+    std::string Art;    // the kind of news
+    std::int64_t Bild;  // when the picture showed it
+    long Schritt;       // the step it belongs to
 };
 
 // What one run has told so far.
@@ -38,9 +38,9 @@ struct Lauf {
     int Item = -1;
     int Tiefe = 0;
     int Durchgang = 0;
-    std::string Minimum;     // Auswählen Sort: the smallest caption of the pass so far
-    int MinPlatz = -1;       // and its slot
-    int Pivot = -1;          // Quick Sort: the pivot slot of the partition
+    std::string Minimum;  // Auswählen Sort: the smallest caption of the pass so far
+    int MinPlatz = -1;    // and its slot
+    int Pivot = -1;       // Quick Sort: the pivot slot of the partition
     TControl* PivotKarte = nullptr;
 };
 
@@ -61,10 +61,14 @@ public:
 
     void Geschrieben(TControl& c, TProperty p) {
         if (laeufe_.empty()) return;
-        if (&c == form_.Panel12 && p == TProperty::Left) o_ = true;
-        else if (&c == form_.Panel13 && p == TProperty::Left) x_ = true;
-        else if (p == TProperty::Color && c.Color() == clLime) limette_ = &c;
-        else if (p == TProperty::Color && c.Color() == clAqua) aqua_ = &c;
+        if (&c == form_.Panel12 && p == TProperty::Left)
+            o_ = true;
+        else if (&c == form_.Panel13 && p == TProperty::Left)
+            x_ = true;
+        else if (p == TProperty::Color && c.Color() == clLime)
+            limette_ = &c;
+        else if (p == TProperty::Color && c.Color() == clAqua)
+            aqua_ = &c;
     }
 
     void Wartet(std::int32_t) override {
@@ -96,8 +100,8 @@ public:
             const Lauf l = laeufe_.back();
             laeufe_.pop_back();
             if (l.Item >= 0 && l.Item < static_cast<int>(form_.RadioGroup1->Items().size())) {
-                std::string text = tiefe == 1 ? Name(l.Item) + " fertig: " + Zeile() + "."
-                                              : "Innerer Lauf fertig: " + Zeile() + ".";
+                std::string text =
+                    tiefe == 1 ? Name(l.Item) + " fertig: " + Zeile() + "." : "Innerer Lauf fertig: " + Zeile() + ".";
                 if (tiefe > 1 && !laeufe_.empty()) text += " " + Name(laeufe_.back().Item) + " läuft weiter.";
                 Sage(text, Rang::Immer, "lauf");
             }
@@ -106,7 +110,9 @@ public:
         Merke();
     }
 
-    void LaufAbgewiesen(int) override { Sage("Zu viele Läufe: Start bleibt ohne Wirkung.", Rang::Wichtig, "abgewiesen"); }
+    void LaufAbgewiesen(int) override {
+        Sage("Zu viele Läufe: Start bleibt ohne Wirkung.", Rang::Wichtig, "abgewiesen");
+    }
 
 private:
     std::string Name(int item) const { return form_.RadioGroup1->Items()[static_cast<std::size_t>(item)]; }
@@ -154,7 +160,8 @@ private:
 
     // Remembers where the cards stand, to tell the next step's drops and rises.
     void Merke() {
-        for (int k = 0; k <= 9 && !laeufe_.empty(); ++k) oben_[static_cast<std::size_t>(k)] = {Karten[k], Karten[k]->Top()};
+        for (int k = 0; k <= 9 && !laeufe_.empty(); ++k)
+            oben_[static_cast<std::size_t>(k)] = {Karten[k], Karten[k]->Top()};
         o_ = x_ = false;
         limette_ = aqua_ = nullptr;
         ++schritt_;
@@ -220,12 +227,11 @@ private:
                 break;
             case 3:  // Einfügen Sort
                 if (limette_ != nullptr && std::count(gestiegen.begin(), gestiegen.end(), limette_) > 0)
-                    Sage(limette_->Caption() + " auf Platz " + std::to_string(Platz(limette_) + 1) + ".",
-                         Rang::Wichtig, "zug");
+                    Sage(limette_->Caption() + " auf Platz " + std::to_string(Platz(limette_) + 1) + ".", Rang::Wichtig,
+                         "zug");
                 if (o) {
                     const int i = Ziel(form_.Panel12);
-                    Sage("Durchgang " + std::to_string(++l.Durchgang) + ": " + (i >= 0 ? Auf(i) : "?") +
-                             " einfügen.",
+                    Sage("Durchgang " + std::to_string(++l.Durchgang) + ": " + (i >= 0 ? Auf(i) : "?") + " einfügen.",
                          Rang::Wichtig, "durchgang");
                 } else if (x_) {
                     const int j = Ziel(form_.Panel13);
@@ -239,9 +245,9 @@ private:
                     l.Pivot = Platz(aqua_);
                     l.PivotKarte = aqua_;
                     // The whole row needs no range.
-                    Sage((lo == 0 && hi == 9 ? std::string()
-                                             : "Bereich " + std::to_string(lo + 1) + " bis " + std::to_string(hi + 1) +
-                                                   ", ") +
+                    Sage((lo == 0 && hi == 9
+                              ? std::string()
+                              : "Bereich " + std::to_string(lo + 1) + " bis " + std::to_string(hi + 1) + ", ") +
                              "Pivot " + aqua_->Caption() + ".",
                          Rang::Wichtig, "teilung");
                 } else if (aqua_ != nullptr && aqua_ != l.PivotKarte) {
@@ -258,7 +264,8 @@ private:
                              "vergleich");
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
         Merke();
     }
@@ -277,11 +284,13 @@ private:
     void Veroeffentliche(bool Erzwingen) {
         const std::int64_t jetzt = Jetzt();
         // Side remarks of earlier steps are stale.
-        offen_.erase(std::remove_if(offen_.begin(), offen_.end(),
-                                    [&](const Meldung& m) { return m.rang == Rang::Beiwerk && m.Schritt < schritt_ - 1; }),
-                     offen_.end());
+        offen_.erase(
+            std::remove_if(offen_.begin(), offen_.end(),
+                           [&](const Meldung& m) { return m.rang == Rang::Beiwerk && m.Schritt < schritt_ - 1; }),
+            offen_.end());
         if (offen_.empty() || (!Erzwingen && frei_ab_ - jetzt > kVorlauf)) return;
-        const bool ernst = std::any_of(offen_.begin(), offen_.end(), [](const Meldung& m) { return m.rang != Rang::Beiwerk; });
+        const bool ernst =
+            std::any_of(offen_.begin(), offen_.end(), [](const Meldung& m) { return m.rang != Rang::Beiwerk; });
         TSatz satz;
         std::int64_t bild = jetzt;
         for (const Meldung& m : offen_) {
@@ -313,11 +322,11 @@ private:
 
 // German words for 0 to 99, as speech says them.
 std::string Zahlwort(int n) {
-    static const char* const Einer[] = {"null", "eins", "zwei", "drei", "vier", "fünf", "sechs", "sieben", "acht",
-                                        "neun", "zehn", "elf", "zwölf", "dreizehn", "vierzehn", "fünfzehn",
-                                        "sechzehn", "siebzehn", "achtzehn", "neunzehn"};
-    static const char* const Zehner[] = {"", "", "zwanzig", "dreißig", "vierzig", "fünfzig", "sechzig", "siebzig",
-                                         "achtzig", "neunzig"};
+    static const char* const Einer[] = {
+        "null", "eins", "zwei",  "drei",     "vier",     "fünf",     "sechs",    "sieben",   "acht",     "neun",
+        "zehn", "elf",  "zwölf", "dreizehn", "vierzehn", "fünfzehn", "sechzehn", "siebzehn", "achtzehn", "neunzehn"};
+    static const char* const Zehner[] = {"",        "",        "zwanzig", "dreißig", "vierzig",
+                                         "fünfzig", "sechzig", "siebzig", "achtzig", "neunzig"};
     if (n < 20) return Einer[n];
     const std::string z = Zehner[n / 10];
     if (n % 10 == 0) return z;
@@ -356,8 +365,8 @@ void Erzaehler(TForm1& Form) {
     // The cards' and pointers' write hooks hold the narrator: it goes with
     // the last of them, when the form is destroyed.
     auto e = std::make_shared<TErzaehler>(Form);
-    for (TPanel* c : {Form.Panel01, Form.Panel02, Form.Panel03, Form.Panel04, Form.Panel05, Form.Panel06,
-                      Form.Panel07, Form.Panel08, Form.Panel09, Form.Panel10, Form.Panel12, Form.Panel13}) {
+    for (TPanel* c : {Form.Panel01, Form.Panel02, Form.Panel03, Form.Panel04, Form.Panel05, Form.Panel06, Form.Panel07,
+                      Form.Panel08, Form.Panel09, Form.Panel10, Form.Panel12, Form.Panel13}) {
         auto vorher = c->OnPropertyWritten;
         c->OnPropertyWritten = [vorher, e](TControl& s, TProperty p) {
             if (vorher) vorher(s, p);

@@ -1,9 +1,9 @@
 #include "Unit_Hilfe.h"
 
+#include <algorithm>
+
 #include "vcl/Clock.h"
 #include "vcl/Forms.h"
-
-#include <algorithm>
 
 TBeobachter* Beobachter = nullptr;
 std::vector<TBeobachter*> Zuhoerer;

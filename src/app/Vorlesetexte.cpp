@@ -49,10 +49,9 @@ private:
         for (int z = 0; z < 2; ++z) {
             TPanel* Zeiger = z == 0 ? form_.Panel12 : form_.Panel13;
             const int k = ziel_[z] >= 0 ? ziel_[z] : Darunter(*Zeiger);
-            Zeiger->SetAccessibleText("Zeiger " + Zeiger->Caption(),
-                                      k < 0 ? "über keiner Karte"
-                                            : "über Karte " + Karten[k]->Caption() + " auf Platz " +
-                                                  std::to_string(k + 1));
+            Zeiger->SetAccessibleText("Zeiger " + Zeiger->Caption(), k < 0 ? "über keiner Karte"
+                                                                           : "über Karte " + Karten[k]->Caption() +
+                                                                                 " auf Platz " + std::to_string(k + 1));
         }
     }
 
@@ -84,8 +83,8 @@ void Vorlesetexte(TForm1& Form) {
     // The write hooks hold the texts' keeper: it goes with the last of them,
     // when the form is destroyed.
     auto t = std::make_shared<TTexte>(Form);
-    for (TPanel* c : {Form.Panel01, Form.Panel02, Form.Panel03, Form.Panel04, Form.Panel05, Form.Panel06,
-                      Form.Panel07, Form.Panel08, Form.Panel09, Form.Panel10, Form.Panel12, Form.Panel13})
+    for (TPanel* c : {Form.Panel01, Form.Panel02, Form.Panel03, Form.Panel04, Form.Panel05, Form.Panel06, Form.Panel07,
+                      Form.Panel08, Form.Panel09, Form.Panel10, Form.Panel12, Form.Panel13})
         c->OnPropertyWritten = [t](TControl& s, TProperty p) { t->Geschrieben(s, p); };
     // The slot table is filled by FormCreate.
     Form.OnCreate = [Anlegen = Form.OnCreate, t](TObject* Sender) {

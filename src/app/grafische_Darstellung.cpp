@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Unit_Hilfe.h"
 #include "Erzaehler.h"
+#include "Unit_Hilfe.h"
 #include "Vorlesetexte.h"
 
 using namespace vcl;
