@@ -128,6 +128,7 @@ starte() {
 beende() {
     kill -KILL "$prog" 2>/dev/null
     wait "$prog" 2>/dev/null
+    sleep 2  # the screen reader lets go of the program that went away
 }
 # Waits until no sentence is being spoken (the last line is an end).
 warte_auf_stille() {
