@@ -130,11 +130,18 @@ beende() {
     wait "$prog" 2>/dev/null
     sleep 2  # the screen reader lets go of the program that went away
 }
-# Waits until no sentence is being spoken (the last line is an end).
+# Waits until nothing has been spoken for 2 s (the screen reader leaves up to
+# a second between the pieces of one sentence).
 warte_auf_stille() {
-    local i
+    local i n still=0
     for ((i = 0; i < GRENZE * 10; i++)); do
-        [[ ! -s "$gesprochen" ]] || tail -n 1 "$gesprochen" | grep -q '^ende ' && return 0
+        n=$(zeilen)
+        if [[ "${vorher:-}" == "$n" ]] && { [[ "$n" == 0 ]] || tail -n 1 "$gesprochen" | grep -q '^ende '; }; then
+            ((++still >= 20)) && return 0
+        else
+            still=0
+        fi
+        vorher=$n
         sleep 0.1
     done
     return 1
