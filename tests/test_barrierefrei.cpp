@@ -184,6 +184,35 @@ TEST(Barrierefrei, RadioItemsAndWindowHaveTheirRoles) {
     EXPECT_EQ(title, "Mirelo  ;  Grafische Darstellung von Sortierverfahren");
 }
 
+// Exclusive radio buttons cannot be cleared one by one; the group can still
+// select none, and selects one again afterwards.
+TEST(Barrierefrei, RadioGroupCanSelectNoneAndOneAgain) {
+    struct Case {
+        int item;
+        std::vector<bool> checked;
+    };
+    const std::vector<Case> cases = {
+        {-1, {false, false, false, false, false}},
+        {3, {false, false, false, true, false}},
+        {0, {true, false, false, false, false}},
+    };
+    std::vector<std::vector<bool>> got;
+    WithWindow([&] {
+        for (const Case& c : cases) {
+            Form1->RadioGroup1->SetItemIndex(c.item);
+            std::vector<bool> checked;
+            for (int i = 0; i < 5; ++i)
+                checked.push_back(QAccessible::queryAccessibleInterface(
+                                      vcl::qt::Widget(Form1->RadioGroup1->ItemHandle(i)))
+                                      ->state()
+                                      .checked);
+            got.push_back(checked);
+        }
+    });
+    ASSERT_EQ(got.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(got[i], cases[i].checked) << "ItemIndex " << cases[i].item;
+}
+
 // A sentence reaches the screen reader as the text of a notification in the
 // window, which nothing shows: the notification holds a label with the
 // sentence, the newest one.
