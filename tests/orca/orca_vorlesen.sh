@@ -25,12 +25,20 @@ pids=()
 passed=0
 failed=0
 
+# A process and every process it started, by pid, deepest first (the
+# accessibility bus launcher leaves its bus behind when it is killed).
+mit_kindern() {
+    local k
+    for k in $(pgrep -P "$1"); do mit_kindern "$k"; done
+    echo "$1"
+}
 aufraeumen() {
-    local p
+    local p q
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        p=${pids[i]}
-        kill -KILL "$p" 2>/dev/null  # the screen reader may ignore a polite request
-        wait "$p" 2>/dev/null
+        for q in $(mit_kindern "${pids[i]}"); do
+            kill -KILL "$q" 2>/dev/null  # the screen reader may ignore a polite request
+        done
+        wait "${pids[i]}" 2>/dev/null
     done
     [[ -n "${KEEP:-}" ]] && echo "kept $work" || rm -rf "$work"
 }
@@ -44,7 +52,8 @@ mkdir -p "$work/locale" "$work/home" "$work/run" "$work/orca" "$work/speechd/mod
 chmod 700 "$work/run"
 localedef -i de_DE -f UTF-8 "$work/locale/de_DE.UTF-8" 2>/dev/null
 export LOCPATH="$work/locale"
-export LANG=de_DE.UTF-8 LANGUAGE=de LC_ALL=de_DE.UTF-8
+unset LC_ALL
+export LANG=de_DE.UTF-8 LANGUAGE=de
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/home/.config"
 export XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache"
 printf 'default_driver=null\n' > "$HOME/.libao"
