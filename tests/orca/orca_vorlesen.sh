@@ -166,7 +166,19 @@ for item in ${ITEMS:-0 1 2 3 4}; do
     if warte_auf 'Grafische Darstellung von Sortierverfahren' "$ab" && warte_auf 'Start' "$ab"; then
         ok "$name: the title and Start are spoken at launch"
     else
-        fail "$name: the title and Start are spoken at launch"
+        # Now and then the screen reader misses a new window's first focus
+        # (about one launch in twenty here, whatever the program); a second
+        # launch tells that apart from a window that is never announced.
+        echo "note: $name: nothing said at launch; launching once more"
+        beende
+        warte_auf_stille
+        ab=$(zeilen)
+        starte "$item"
+        if warte_auf 'Grafische Darstellung von Sortierverfahren' "$ab" && warte_auf 'Start' "$ab"; then
+            ok "$name: the title and Start are spoken at launch (second launch)"
+        else
+            fail "$name: the title and Start are spoken at launch"
+        fi
     fi
     if ((item == 0)); then
         warte_auf_stille
