@@ -84,6 +84,9 @@
     // The picture's own radio group shows the procedure and takes no input.
     var fenster = document.querySelector('#gd-root .gd-window');
     fenster.querySelectorAll('.gd-group, .gd-button').forEach(function (e) { e.inert = true; });
+    // The picture is a group of cards and pointers, not a window of its own.
+    fenster.removeAttribute('aria-labelledby');
+    fenster.setAttribute('role', 'group');
     fenster.setAttribute('aria-label', 'Bild');
     if (fokus && fokus !== document.body && fokus.isConnected) fokus.focus({ preventScroll: true });
     $('zl-zeit').max = String(s.leiste.ende);
