@@ -52,33 +52,45 @@ struct Satz {
 };
 
 struct Zeitleiste {
-    Stand anfang;                    // as the form was created
-    std::vector<Schreiben> writes;   // in the order of the run
+    Stand anfang;                        // as the form was created
+    std::vector<Schreiben> writes;       // in the order of the run
     std::vector<std::uint64_t> moments;  // 0 and each time at which the picture changes
-    std::vector<Satz> saetze;        // the sentences, in the order said
-    std::uint64_t ende = 0;          // the run's end
+    std::vector<Satz> saetze;            // the sentences, in the order said
+    std::uint64_t ende = 0;              // the run's end
 };
 
 Zeitleiste gLeiste;
-Stand gGezeigt;   // what the picture shows now
+Stand gGezeigt;  // what the picture shows now
 std::string gJson;
 
 vcl::TPropertyValue Lies(const vcl::TControl& c, vcl::TProperty p) {
     switch (p) {
-        case vcl::TProperty::Left: return c.Left();
-        case vcl::TProperty::Top: return c.Top();
-        case vcl::TProperty::Caption: return c.Caption();
-        case vcl::TProperty::Color: return c.Color();
+        case vcl::TProperty::Left:
+            return c.Left();
+        case vcl::TProperty::Top:
+            return c.Top();
+        case vcl::TProperty::Caption:
+            return c.Caption();
+        case vcl::TProperty::Color:
+            return c.Color();
     }
     return 0;
 }
 
 void Schreibe(vcl::TControl& c, vcl::TProperty p, const vcl::TPropertyValue& v) {
     switch (p) {
-        case vcl::TProperty::Left: c.SetLeft(std::get<int>(v)); break;
-        case vcl::TProperty::Top: c.SetTop(std::get<int>(v)); break;
-        case vcl::TProperty::Caption: c.SetCaption(std::get<std::string>(v)); break;
-        case vcl::TProperty::Color: c.SetColor(std::get<vcl::TColor>(v)); break;
+        case vcl::TProperty::Left:
+            c.SetLeft(std::get<int>(v));
+            break;
+        case vcl::TProperty::Top:
+            c.SetTop(std::get<int>(v));
+            break;
+        case vcl::TProperty::Caption:
+            c.SetCaption(std::get<std::string>(v));
+            break;
+        case vcl::TProperty::Color:
+            c.SetColor(std::get<vcl::TColor>(v));
+            break;
     }
 }
 
@@ -104,7 +116,8 @@ void Hoere(const trace::Event& e, int item, std::vector<Satz>& saetze) {
     else if (e.type == trace::Event::RunEnd && e.depth == 1)
         saetze.push_back({e.t, "Die Reihe ist sortiert."});
     else if (e.type == trace::Event::Swap)  // the slot table has just been exchanged
-        saetze.push_back({e.t, "Karte " + Karten[e.b]->Caption() + " tauscht mit Karte " + Karten[e.a]->Caption() + "."});
+        saetze.push_back(
+            {e.t, "Karte " + Karten[e.b]->Caption() + " tauscht mit Karte " + Karten[e.a]->Caption() + "."});
 }
 
 std::string Quote(const std::string& s) {
