@@ -215,6 +215,14 @@ const tests = {
     await page.waitForFunction((p) => Number(document.getElementById('zl-zeit').value) > p + 50, paused,
                                { timeout: 5000 });
     await page.keyboard.press('Space');
+    // A new setup is computed by running the program's form in the page:
+    // the focus stays on the control that asked for it.
+    for (const [name, key, row] of [['absteigend', 'Enter', ABSTEIGEND], ['sortiert', 'Enter', SORTIERT]]) {
+      await page.getByRole('button', { name }).focus();
+      await page.keyboard.press(key);
+      expectEqual(await page.getByRole('textbox', { name: 'Reihe' }).inputValue(), row.join(','), `${name}: the row`);
+      expectEqual(await focusName(), name, `${name}: the focus after ${key}`);
+    }
   },
 
   // A row outside the rule is refused with a German message; the picture
