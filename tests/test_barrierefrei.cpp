@@ -4,9 +4,11 @@
 #include <QAccessible>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "Erzaehler.h"
 #include "TestHilfe.h"
 #include "grafische_Darstellung.h"
 #include "vcl/qt/Qt.h"
@@ -101,7 +103,10 @@ std::string Snapshot() {
     return out;
 }
 
-TEST(Barrierefrei, ExchangeCanBeFollowedStepByStep) {
+// Regression: while "10" passed below "25", both cards were described as
+// "Karte auf Platz 1" and X as over no card. Places now come from the slot
+// table, which changes when the exchange is over.
+TEST(Barrierefrei, NoCardIsRenumberedWhileAnotherMoves) {
     std::vector<std::string> seen;
     std::vector<trace::Input> inputs = {CallAt(0, [] {
         Form1->Panel12->SetLeft(Karten[0]->Left() + 19);  // O on slot 0
@@ -110,26 +115,130 @@ TEST(Barrierefrei, ExchangeCanBeFollowedStepByStep) {
     })};
     for (std::uint64_t t = 250; t <= 2750; t += 500) inputs.push_back(CallAt(t, [&] { seen.push_back(Snapshot()); }));
     Simulate(inputs);
+    const std::string vorher = "Zeiger O: über Karte 25 auf Platz 1 | Zeiger X: über Karte 10 auf Platz 2 | ";
     const std::vector<std::string> expected = {
         // before the first step
-        "Zeiger O: über Karte 25 auf Platz 1 | Zeiger X: über Karte 10 auf Platz 2 | "
-        "25: Karte auf Platz 1 | 10: Karte auf Platz 2",
-        // "10" has dropped below the row: X still stands over it
-        "Zeiger O: über Karte 25 auf Platz 1 | Zeiger X: über Karte 10 auf Platz 2 | "
-        "25: Karte auf Platz 1 | 10: Karte auf Platz 2",
-        // "10" has passed below "25": X stands over no card
-        "Zeiger O: über Karte 25 auf Platz 1 | Zeiger X: über keiner Karte | "
-        "25: Karte auf Platz 1 | 10: Karte auf Platz 1",
+        vorher + "25: Karte auf Platz 1 | 10: Karte auf Platz 2",
+        // "10" has dropped below the row
+        vorher + "25: Karte auf Platz 1 | 10: Karte auf Platz 2, unter der Reihe",
+        // "10" has passed below "25": it keeps its place, X still stands over its slot
+        vorher + "25: Karte auf Platz 1 | 10: Karte auf Platz 2, unter der Reihe",
         // "25" has moved into the second place
-        "Zeiger O: über Karte 10 auf Platz 1 | Zeiger X: über Karte 25 auf Platz 2 | "
-        "25: Karte auf Platz 2 | 10: Karte auf Platz 1",
-        // "10" has risen into the row; nothing more changes
-        "Zeiger O: über Karte 10 auf Platz 1 | Zeiger X: über Karte 25 auf Platz 2 | "
-        "25: Karte auf Platz 2 | 10: Karte auf Platz 1",
+        vorher + "25: Karte auf Platz 1 | 10: Karte auf Platz 2, unter der Reihe",
+        // "10" has risen into the row
+        vorher + "25: Karte auf Platz 1 | 10: Karte auf Platz 2",
+        // the slot table has swapped: the pointers name the cards their slots hold now
         "Zeiger O: über Karte 10 auf Platz 1 | Zeiger X: über Karte 25 auf Platz 2 | "
         "25: Karte auf Platz 2 | 10: Karte auf Platz 1",
     };
     EXPECT_EQ(seen, expected);
+}
+
+TEST(Barrierefrei, CardStatesAreSaid) {
+    struct Case {
+        const char* what;
+        std::function<void(vcl::TPanel*)> change;
+        const char* description;
+    };
+    const std::vector<Case> cases = {
+        {"below the row", [](vcl::TPanel* c) { c->SetTop(c->Top() + 70); }, "Karte auf Platz 4, unter der Reihe"},
+        {"above the row", [](vcl::TPanel* c) { c->SetTop(c->Top() - 70); }, "Karte auf Platz 4, über der Reihe"},
+        {"lime", [](vcl::TPanel* c) { c->SetColor(vcl::clLime); }, "Karte auf Platz 4, sortiert"},
+        {"aqua", [](vcl::TPanel* c) { c->SetColor(vcl::clAqua); }, "Karte auf Platz 4, Pivot"},
+        {"lime and below", [](vcl::TPanel* c) { c->SetColor(vcl::clLime), c->SetTop(c->Top() + 70); },
+         "Karte auf Platz 4, unter der Reihe, sortiert"},
+        {"face colour again", [](vcl::TPanel* c) { c->SetColor(vcl::clAqua), c->SetColor(vcl::clBtnFace); },
+         "Karte auf Platz 4"},
+    };
+    for (const Case& c : cases) {
+        std::string got;
+        WithWindow([&] {
+            c.change(Karten[3]);
+            got = Text(Karten[3], QAccessible::Description);
+        });
+        EXPECT_EQ(got, c.description) << c.what;
+    }
+}
+
+// The choice of procedure is a group of radio buttons, the window a frame
+// named by its title.
+TEST(Barrierefrei, RadioItemsAndWindowHaveTheirRoles) {
+    std::vector<QAccessible::Role> items;
+    std::vector<bool> checked;
+    QAccessible::Role window = QAccessible::NoRole;
+    std::string title;
+    WithWindow([&] {
+        for (int i = 0; i < 5; ++i) {
+            QAccessibleInterface* a =
+                QAccessible::queryAccessibleInterface(vcl::qt::Widget(Form1->RadioGroup1->ItemHandle(i)));
+            items.push_back(a->role());
+            checked.push_back(a->state().checked);
+        }
+        QAccessibleInterface* w = Accessible(Form1);
+        window = w->role();
+        title = w->text(QAccessible::Name).toStdString();
+    });
+    EXPECT_EQ(items, std::vector<QAccessible::Role>(5, QAccessible::RadioButton));
+    EXPECT_EQ(checked, (std::vector<bool>{true, false, false, false, false}));
+    EXPECT_EQ(window, QAccessible::Window);
+    EXPECT_EQ(title, "Mirelo  ;  Grafische Darstellung von Sortierverfahren");
+}
+
+// Exclusive radio buttons cannot be cleared one by one; the group can still
+// select none, and selects one again afterwards.
+TEST(Barrierefrei, RadioGroupCanSelectNoneAndOneAgain) {
+    struct Case {
+        int item;
+        std::vector<bool> checked;
+    };
+    const std::vector<Case> cases = {
+        {-1, {false, false, false, false, false}},
+        {3, {false, false, false, true, false}},
+        {0, {true, false, false, false, false}},
+    };
+    std::vector<std::vector<bool>> got;
+    WithWindow([&] {
+        for (const Case& c : cases) {
+            Form1->RadioGroup1->SetItemIndex(c.item);
+            std::vector<bool> checked;
+            for (int i = 0; i < 5; ++i)
+                checked.push_back(QAccessible::queryAccessibleInterface(
+                                      vcl::qt::Widget(Form1->RadioGroup1->ItemHandle(i)))
+                                      ->state()
+                                      .checked);
+            got.push_back(checked);
+        }
+    });
+    ASSERT_EQ(got.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(got[i], cases[i].checked) << "ItemIndex " << cases[i].item;
+}
+
+// A sentence reaches the screen reader as the text of a notification in the
+// window, which nothing shows: the notification holds a label with the
+// sentence, the newest one.
+QAccessibleInterface* Notification(QAccessibleInterface* a) {
+    if (a->role() == QAccessible::Notification) return a;
+    for (int i = 0; i < a->childCount(); ++i)
+        if (QAccessibleInterface* n = Notification(a->child(i))) return n;
+    return nullptr;
+}
+
+TEST(Barrierefrei, SentencesReachTheScreenReaderAsANotification) {
+    std::string zuletzt, gelesen, gesagt;
+    bool sichtbar = true;
+    Erzaehlt = [&](const TSatz& s) { zuletzt = s.Text; };
+    Simulate({At(0, Action::Select, 2), At(0, Action::Start), CallAt(12000, [&] {
+                  QAccessibleInterface* n = Notification(Accessible(Form1));
+                  ASSERT_NE(n, nullptr);
+                  ASSERT_EQ(n->childCount(), 1);
+                  gelesen = n->child(0)->text(QAccessible::Name).toStdString();
+                  gesagt = zuletzt;
+                  sichtbar = !n->state().invisible;
+              })});
+    Erzaehlt = nullptr;
+    EXPECT_EQ(gelesen, gesagt);
+    EXPECT_EQ(gelesen, "Durchgang 2: kleinste ab Platz 2.");
+    EXPECT_FALSE(sichtbar);
 }
 
 }  // namespace

@@ -177,9 +177,18 @@ Grabs Grab(int scale, int dpi, const std::string& program) {
     return g;
 }
 
-// The shapes of `two` are the shapes of `one` doubled, one for one.
+// The shapes of `two` are the shapes of `one` doubled, one for one. Shapes
+// in the band below the row are left out: a grab of the dropped card lands
+// in one of two moments 500 ms apart (dropped, or passed below its
+// neighbour), and the two grabs need not land in the same one; where the
+// dropped card stands is checked on its own (DroppedCardMovesSeventyPixels...).
 void ExpectDoubled(const Picture& one_picture, const Picture& two_picture) {
-    const auto one = Shapes(one_picture, 12), two = Shapes(two_picture, 24);
+    auto aboveTheBand = [](std::vector<Shape> shapes, int scale) {
+        shapes.erase(std::remove_if(shapes.begin(), shapes.end(), [scale](const Shape& s) { return s.y0 >= 215 * scale; }),
+                     shapes.end());
+        return shapes;
+    };
+    const auto one = aboveTheBand(Shapes(one_picture, 12), 1), two = aboveTheBand(Shapes(two_picture, 24), 2);
     ASSERT_GE(one.size(), 12u);  // the ten cards, the pointers, the button at least
     EXPECT_EQ(one.size(), two.size());
     std::vector<bool> used(two.size(), false);

@@ -1,12 +1,21 @@
 #include "Unit_Hilfe.h"
 
+#include <algorithm>
+
 #include "vcl/Clock.h"
 #include "vcl/Forms.h"
 
 TBeobachter* Beobachter = nullptr;
+std::vector<TBeobachter*> Zuhoerer;
+
+void Hinzuhoeren(TBeobachter* b) {
+    if (b != nullptr && std::find(Zuhoerer.begin(), Zuhoerer.end(), b) == Zuhoerer.end()) Zuhoerer.push_back(b);
+}
+
+void Weghoeren(TBeobachter* b) { Zuhoerer.erase(std::remove(Zuhoerer.begin(), Zuhoerer.end(), b), Zuhoerer.end()); }
 
 void Warte(std::int32_t ms) {
-    if (Beobachter != nullptr) Beobachter->Wartet(ms);
+    Melde([ms](TBeobachter& b) { b.Wartet(ms); });
     const std::uint32_t Start = vcl::GetTickCount();
     const vcl::TWaitDeadline Frist(Start, ms);  // the clock may sleep until then
     for (;;) {

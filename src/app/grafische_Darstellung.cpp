@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Erzaehler.h"
 #include "Unit_Hilfe.h"
 #include "Vorlesetexte.h"
 
@@ -70,6 +71,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     Panel12 = Field<TPanel>("Panel12");
     Panel13 = Field<TPanel>("Panel13");
     Vorlesetexte(*this);
+    Erzaehler(*this);
 }
 
 // ---------------------------------------------------------------------------
@@ -87,7 +89,7 @@ void TKarten::Tausche(int a, int b) {
     TPanel* merke = (*this)[a];
     (*this)[a] = (*this)[b];
     (*this)[b] = merke;
-    if (Beobachter != nullptr) Beobachter->Getauscht(a < b ? a : b, a < b ? b : a);
+    Melde([a, b](TBeobachter& o) { o.Getauscht(a < b ? a : b, a < b ? b : a); });
 }
 
 // ---------------------------------------------------------------------------
@@ -110,7 +112,7 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
 
 void TForm1::Button2Click(TObject* /*Sender*/) {
     if (Laeufe >= MaxLaeufe) {
-        if (Beobachter != nullptr) Beobachter->LaufAbgewiesen(Laeufe);
+        Melde([](TBeobachter& o) { o.LaufAbgewiesen(Laeufe); });
         return;
     }
     struct Lauf {
@@ -118,7 +120,7 @@ void TForm1::Button2Click(TObject* /*Sender*/) {
         ~Lauf() { --Laeufe; }
     } lauf;
     const int Tiefe = Laeufe;
-    if (Beobachter != nullptr) Beobachter->LaufBeginnt(RadioGroup1->ItemIndex(), Tiefe);
+    Melde([this, Tiefe](TBeobachter& o) { o.LaufBeginnt(RadioGroup1->ItemIndex(), Tiefe); });
 
     Panel12->SetLeft(StartO);
     Panel13->SetLeft(StartX);
@@ -134,7 +136,7 @@ void TForm1::Button2Click(TObject* /*Sender*/) {
         case 4: QuickSort(0, 9); break;
         default: break;
     }
-    if (Beobachter != nullptr) Beobachter->LaufEndet(Tiefe);
+    Melde([Tiefe](TBeobachter& o) { o.LaufEndet(Tiefe); });
 }
 
 // ---------------------------------------------------------------------------

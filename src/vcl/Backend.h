@@ -19,7 +19,8 @@
 //   input delivered as a user gives it (click, close)           yes   yes
 //   a pass: handle what is pending, then sleep until an event
 //         or the given moment                                   yes   yes
-//   no screen painting while the clock is simulated             yes   yes
+//   sentences for screen readers, focus and picture unchanged   yes   yes
+//   no screen painting while the clock is simulated             yes   no
 //   painting the client area into memory (GIF export)           yes   no
 #pragma once
 
@@ -99,6 +100,7 @@ void HandlePending(std::int64_t WaitNs);
 void RunLoop();
 
 // --- Screen readers ---
+// Publishes a sentence for screen readers without moving the focus or changing the picture.
 void Announce(const std::string& Sentence);
 
 }  // namespace backend

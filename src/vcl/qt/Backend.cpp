@@ -132,9 +132,11 @@ protected:
 
 // One radio item. A click always selects it (never clears it); the arrow
 // keys move the selection to the neighbouring item, wrapping at the ends.
+// The items are exclusive, so screen readers announce them as radio buttons
+// with their place in the group.
 class RadioItem : public QRadioButton {
 public:
-    RadioItem(TRadioGroup* group, QWidget* parent) : QRadioButton(parent), group_(group) { setAutoExclusive(false); }
+    RadioItem(TRadioGroup* group, QWidget* parent) : QRadioButton(parent), group_(group) { setAutoExclusive(true); }
 
 protected:
     void nextCheckState() override { setChecked(true); }
@@ -190,6 +192,13 @@ private:
     int outerWidth_, outerHeight_;
     bool placed_ = false, framed_ = false;
 };
+
+// The window is read as a frame with its title, as a screen reader expects
+// of a program's main window.
+QAccessibleInterface* FormAccessibleFactory(const QString&, QObject* object) {
+    auto* w = dynamic_cast<FormWidget*>(object);
+    return w != nullptr ? new QAccessibleWidget(w, QAccessible::Window) : nullptr;
+}
 
 // Qt wants a private runtime folder; a session without one gets its own.
 void EnsureRuntimeDir() {
@@ -275,6 +284,7 @@ void Initialize() {
     pal.setColor(QPalette::Base, Qt::white);
     QApplication::setPalette(pal);
     QAccessible::installFactory(&PanelAccessibleFactory);
+    QAccessible::installFactory(&FormAccessibleFactory);
     gQuit = std::make_unique<QuitReceiver>();
     gWaker = std::make_unique<Waker>();
 }
@@ -282,6 +292,7 @@ void Initialize() {
 void Finalize() {
     gWaker.reset();
     gQuit.reset();
+    QAccessible::removeFactory(&FormAccessibleFactory);
     QAccessible::removeFactory(&PanelAccessibleFactory);
     qt::UnwatchDisplay();  // display hook
     gQt.reset();
@@ -385,7 +396,14 @@ void SetFace(Handle* H, TColor Color) {
     w->setPalette(pal);
 }
 
-void SetChecked(Handle* H, bool Checked) { static_cast<QRadioButton*>(W(H))->setChecked(Checked); }
+void SetChecked(Handle* H, bool Checked) {
+    auto* b = static_cast<QRadioButton*>(W(H));
+    // An exclusive item cannot be cleared by itself; the group may select none.
+    const bool exclusive = b->autoExclusive();
+    if (!Checked) b->setAutoExclusive(false);
+    b->setChecked(Checked);
+    b->setAutoExclusive(exclusive);
+}
 
 void SetTabStop(Handle* H, bool TabStop) { W(H)->setFocusPolicy(TabStop ? Qt::StrongFocus : Qt::ClickFocus); }
 

@@ -3,8 +3,8 @@
 set(GD_WEB_DIR ${PROJECT_SOURCE_DIR}/src/vcl/web)
 set(GD_CORE
   src/vcl/Classes.cpp src/vcl/Controls.cpp src/vcl/Forms.cpp src/vcl/Clock.cpp src/vcl/Graphics.cpp
-  src/vcl/web/Backend.cpp
-  src/app/grafische_Darstellung.cpp src/app/Unit_Hilfe.cpp src/app/Vorlesetexte.cpp)
+  src/vcl/Announce.cpp src/vcl/web/Backend.cpp
+  src/app/grafische_Darstellung.cpp src/app/Unit_Hilfe.cpp src/app/Vorlesetexte.cpp src/app/Erzaehler.cpp)
 add_compile_options(-Os -fno-exceptions)
 add_library(gd_web_core STATIC ${GD_CORE})
 target_include_directories(gd_web_core PUBLIC src src/app)

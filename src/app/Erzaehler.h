@@ -1,0 +1,39 @@
+// What a screen reader says during a run: short German sentences on the
+// steps of the picture (a run begins, a pass or partition, a comparison and
+// its outcome, an exchange or move, the pivot, the end with the row read
+// out). The narrator listens to the program the way the trace driver does
+// (its waits, exchanges and runs, and every write to a card or pointer) and
+// reads the slot table; the procedures know nothing of it.
+//
+// Speech takes longer than many steps: the narrator plans with the time a
+// sentence takes to speak and publishes a sentence only while the one
+// before it is at most a second from its end. Until then it keeps what it
+// has to say, and of each kind of news only the newest; side remarks (a
+// comparison that changes nothing) are said only at once or not at all. So
+// speech stays within a few seconds of the picture.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class TForm1;
+
+// One published sentence: its text, the tick count at which it was published
+// and the tick count of the oldest step of the picture it tells of.
+struct TSatz {
+    std::string Text;
+    std::uint32_t Gesagt = 0;
+    std::uint32_t Bild = 0;
+};
+
+// Gives Form a narrator. It lives as long as the form's cards.
+void Erzaehler(TForm1& Form);
+
+// Hears every sentence the narrator publishes, beside the screen reader. The
+// program never sets it; tests and harnesses do.
+extern std::function<void(const TSatz&)> Erzaehlt;
+
+// How long German speech takes for Text, in milliseconds: the narrator's
+// estimate, with numbers counted as spoken words.
+std::int32_t Sprechdauer(const std::string& Text);

@@ -1,0 +1,12 @@
+// Sentences for screen readers: spoken (and shown on a braille line) without
+// moving the focus or changing what the window shows.
+#pragma once
+
+#include <string>
+
+namespace vcl {
+
+// Publishes Sentence to the screen reader that is running, if any.
+void Announce(const std::string& Sentence);
+
+}  // namespace vcl

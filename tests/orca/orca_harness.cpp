@@ -1,0 +1,77 @@
+// orca_harness [--waehle ITEM]
+//
+// The program as it starts for a user (the real window, the real clock),
+// for the screen-reader test: it selects radio item ITEM before the window
+// opens and writes to stdout, with the wall-clock time T (milliseconds since
+// 1970, the clock a speech log's timestamps use):
+//
+//   ready T                        the window is open and handles input
+//   satz T BILD TEXT               the narrator published TEXT at T about the
+//                                  picture shown at BILD
+//   begin T item=I depth=D / end T depth=D
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "Erzaehler.h"
+#include "Unit_Hilfe.h"
+#include "grafische_Darstellung.h"
+#include "vcl/Clock.h"
+#include "vcl/Forms.h"
+
+namespace {
+
+// Milliseconds since 1970 (whole numbers: the locale's decimal mark does not matter).
+long long Wanduhr() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+class Protokoll : public TBeobachter {
+public:
+    void Wartet(std::int32_t) override {}
+    void Getauscht(int, int) override {}
+    void LaufBeginnt(int item, int tiefe) override {
+        std::printf("begin %lld item=%d depth=%d\n", Wanduhr(), item, tiefe);
+        std::fflush(stdout);
+    }
+    void LaufEndet(int tiefe) override {
+        std::printf("end %lld depth=%d\n", Wanduhr(), tiefe);
+        std::fflush(stdout);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int item = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--waehle" && i + 1 < argc) {
+            item = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "orca_harness: %s: unknown argument\n", a.c_str());
+            return 2;
+        }
+    }
+    Protokoll protokoll;
+    Beobachter = &protokoll;
+    Erzaehlt = [](const TSatz& s) {
+        const long long jetzt = Wanduhr();
+        std::printf("satz %lld %lld %s\n", jetzt, jetzt - static_cast<long long>(std::uint32_t(s.Gesagt - s.Bild)),
+                    s.Text.c_str());
+        std::fflush(stdout);
+    };
+    vcl::Application.Initialize();
+    vcl::Application.CreateForm(Form1);
+    Form1->RadioGroup1->SetItemIndex(item);
+    std::printf("ready %lld\n", Wanduhr());
+    std::fflush(stdout);
+    vcl::Application.Run();
+    Erzaehlt = nullptr;
+    Beobachter = nullptr;
+    vcl::Application.Finalize();
+    return 0;
+}

@@ -1,0 +1,146 @@
+// What the narrator says during runs, on the simulated clock: the sentences,
+// when they are published and how far behind the picture they fall, with
+// speech taking as long as the narrator plans for.
+#include <string>
+#include <vector>
+
+#include "Erzaehler.h"
+#include "TestHilfe.h"
+
+namespace {
+
+struct Gesagt {
+    std::uint32_t t, bild;
+    std::string text;
+};
+
+// The narrator's sentences of one simulation, with their virtual times.
+std::vector<Gesagt> Hoere(std::vector<trace::Input> inputs) {
+    std::vector<Gesagt> out;
+    Erzaehlt = [&](const TSatz& s) { out.push_back({s.Gesagt, s.Bild, s.Text}); };
+    Simulate(std::move(inputs));
+    Erzaehlt = nullptr;
+    return out;
+}
+std::vector<Gesagt> HoereLauf(int item) { return Hoere({At(0, Action::Select, item), At(0, Action::Start)}); }
+
+const char* const kNamen[] = {"Tausch Sort", "Bubble Sort", "Auswählen Sort", "Einfügen Sort", "Quick Sort"};
+
+TEST(Erzaehler, EachRunBeginsWithItsFirstSteps) {
+    struct Case {
+        int item;
+        std::vector<std::pair<std::uint32_t, std::string>> first;  // (virtual ms, sentence)
+    };
+    const std::vector<Case> cases = {
+        {0,
+         {{0, "Tausch Sort beginnt. Durchgang 1."},
+          {2504, "25 größer als 10, tauschen."},
+          {5510, "25 größer als 18, tauschen."},
+          {9518, "30 größer als 24, tauschen."}}},
+        {1,
+         {{0, "Bubble Sort beginnt. Durchgang 1, von rechts."},
+          {3506, "33 größer als 18, tauschen."},
+          {7013, "35 größer als 18, tauschen."}}},
+        {2,
+         {{0, "Auswählen Sort beginnt. Durchgang 1: kleinste ab Platz 1."},
+          {4508, "35 ist nicht kleiner."},
+          {7013, "Die kleinste, 10, kommt auf Platz 1."},
+          {10519, "Durchgang 2: kleinste ab Platz 2."}}},
+        {3,
+         {{0, "Einfügen Sort beginnt. Durchgang 1: 25 einfügen."},
+          {4507, "10 auf Platz 1. Durchgang 3: 18 einfügen."}}},
+        {4, {{0, "Quick Sort beginnt. Pivot 24."}, {2405, "25 und 20 tauschen."}, {8922, "10 kleiner als 24."}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kNamen[c.item]);
+        const std::vector<Gesagt> got = HoereLauf(c.item);
+        ASSERT_GE(got.size(), c.first.size());
+        for (std::size_t i = 0; i < c.first.size(); ++i) {
+            EXPECT_EQ(got[i].text, c.first[i].second);
+            EXPECT_EQ(got[i].t, c.first[i].first) << got[i].text;
+        }
+    }
+}
+
+TEST(Erzaehler, EachRunEndsWithTheRowReadOut) {
+    for (int item = 0; item < 5; ++item) {
+        const std::vector<Gesagt> got = HoereLauf(item);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.back().text, std::string(kNamen[item]) + " fertig: 10, 12, 18, 18, 20, 24, 25, 30, 33, 35.");
+    }
+}
+
+// Speech that takes as long as planned never falls more than a few seconds
+// behind the picture: a sentence is published only while the one before it
+// has at most a second to go, and what grew stale in the meantime is left out.
+TEST(Erzaehler, SpeechKeepsUpWithThePicture) {
+    for (int item = 0; item < 5; ++item) {
+        SCOPED_TRACE(kNamen[item]);
+        std::int64_t frei = 0;  // when planned speech ends
+        std::int64_t groesster = 0;
+        const std::vector<Gesagt> got = HoereLauf(item);
+        for (std::size_t i = 0; i + 1 < got.size(); ++i) {  // the last one, the end, is never held back
+            const Gesagt& g = got[i];
+            EXPECT_LE(frei - std::int64_t(g.t), 1000) << g.text;
+            const std::int64_t beginnt = std::max<std::int64_t>(frei, g.t);
+            groesster = std::max<std::int64_t>(groesster, beginnt - g.bild);
+            frei = beginnt + Sprechdauer(g.text);
+        }
+        EXPECT_LE(groesster, 4000);
+        // Far fewer sentences than steps: the picture makes a step every 300 to 2000 ms.
+        EXPECT_LT(got.size() * 2000, 102500u);
+    }
+}
+
+// A comparison that changes nothing is said at the moment it is shown, or
+// not at all.
+TEST(Erzaehler, SideRemarksAreNeverLate) {
+    int kleiner = 0;
+    for (const Gesagt& g : HoereLauf(0)) {
+        if (g.text.find("kleiner als") == std::string::npos && g.text.find(" gleich ") == std::string::npos) continue;
+        ++kleiner;
+        EXPECT_EQ(g.t, g.bild) << g.text;
+    }
+    // Tausch Sort makes 90 comparisons, 22 of them with an exchange.
+    EXPECT_GT(kleiner, 0);
+    EXPECT_LT(kleiner, 90 - 22);
+}
+
+TEST(Erzaehler, NestedRunIsSaidAsSuch) {
+    const std::vector<Gesagt> got =
+        Hoere({At(0, Action::Select, 0), At(0, Action::Start), At(5000, Action::Select, 1), At(5000, Action::Start)});
+    std::vector<std::string> texte;
+    for (const Gesagt& g : got) texte.push_back(g.text);
+    const auto hat = [&](const std::string& s) {
+        for (const std::string& t : texte)
+            if (t.find(s) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(hat("Neuer Lauf mitten im Lauf: Bubble Sort beginnt."));
+    EXPECT_TRUE(hat("Innerer Lauf fertig: 10, 12, 18, 18, 20, 24, 25, 30, 33, 35. Tausch Sort läuft weiter."));
+    ASSERT_FALSE(texte.empty());
+    EXPECT_EQ(texte.back().rfind("Tausch Sort fertig: ", 0), 0u) << texte.back();
+}
+
+TEST(Erzaehler, StartWithoutProcedure) {
+    const std::vector<Gesagt> got = Hoere({At(0, Action::Select, -1), At(0, Action::Start)});
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].text, "Kein Verfahren gewählt: die Reihe wird zurückgesetzt.");
+}
+
+// The narrator plans with numbers as they are spoken.
+TEST(Erzaehler, NumbersCountAsSpokenWords) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"10", "zehn"},
+        {"12", "zwölf"},
+        {"18", "achtzehn"},
+        {"21", "einundzwanzig"},
+        {"25", "fünfundzwanzig"},
+        {"30", "dreißig"},
+        {"Pivot 24.", "Pivot vierundzwanzig."},
+    };
+    for (const auto& [ziffern, worte] : cases) EXPECT_EQ(Sprechdauer(ziffern), Sprechdauer(worte)) << ziffern;
+    EXPECT_LT(Sprechdauer("Durchgang 2."), Sprechdauer("25 größer als 10, tauschen."));
+}
+
+}  // namespace
