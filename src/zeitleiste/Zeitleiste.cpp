@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Erzaehler.h"
 #include "Unit_Hilfe.h"
 #include "grafische_Darstellung.h"
 #include "trace/Argumente.h"
@@ -46,6 +47,13 @@ struct Schreiben {
     vcl::TPropertyValue value;
 };
 
+// What a screen reader is told of a control from t on.
+struct Texte {
+    std::uint64_t t;
+    int control;
+    std::string name, description;
+};
+
 struct Satz {
     std::uint64_t t;
     std::string text;
@@ -54,6 +62,7 @@ struct Satz {
 struct Zeitleiste {
     Stand anfang;                        // as the form was created
     std::vector<Schreiben> writes;       // in the order of the run
+    std::vector<Texte> texte;            // each change, in the order of the run
     std::vector<std::uint64_t> moments;  // 0 and each time at which the picture changes
     std::vector<Satz> saetze;            // the sentences, in the order said
     std::uint64_t ende = 0;              // the run's end
@@ -105,21 +114,6 @@ std::map<std::string, std::string> Beschriftungen(const std::vector<std::string>
     return captions;
 }
 
-const char* const kVerfahren[] = {"Tausch Sort", "Bubble Sort", "Auswählen Sort", "Einfügen Sort", "Quick Sort"};
-
-// The sentences said during the run, with the time they are said at.
-// Until the program has a narrator of its own, the run's beginning, its
-// exchanges and its end are told in short sentences from the timeline.
-void Hoere(const trace::Event& e, int item, std::vector<Satz>& saetze) {
-    if (e.type == trace::Event::RunBegin && e.depth == 1 && item >= 0 && item < 5)
-        saetze.push_back({e.t, std::string(kVerfahren[item]) + " beginnt."});
-    else if (e.type == trace::Event::RunEnd && e.depth == 1)
-        saetze.push_back({e.t, "Die Reihe ist sortiert."});
-    else if (e.type == trace::Event::Swap)  // the slot table has just been exchanged
-        saetze.push_back(
-            {e.t, "Karte " + Karten[e.b]->Caption() + " tauscht mit Karte " + Karten[e.a]->Caption() + "."});
-}
-
 std::string Quote(const std::string& s) {
     std::string out = "\"";
     for (unsigned char c : s) {
@@ -148,15 +142,29 @@ EMSCRIPTEN_KEEPALIVE int zl_rechne(int item, const char* row) {
     if (item < 0 || item > 4 || !trace::ParseArguments(args, options, error)) return 0;
 
     Zeitleiste leiste;
-    trace::Simulate(options, [&leiste, item](const trace::Event& e) {
+    // What the narrator says during the run, at the time it says it (the
+    // clock starts at tick 0, so ticks are the run's milliseconds).
+    Erzaehlt = [&leiste](const TSatz& satz) { leiste.saetze.push_back({satz.Gesagt, satz.Text}); };
+    // The texts follow the slot table, which the run exchanges without a
+    // write: they are taken from the run's form as they change.
+    std::array<vcl::TControl*, kNamen.size()> lauf{};
+    std::array<std::pair<std::string, std::string>, kNamen.size()> gesagt;
+    trace::Simulate(options, [&leiste, &lauf, &gesagt](const trace::Event& e) {
+        for (std::size_t i = 0; i < kNamen.size() && Form1 != nullptr; ++i) {
+            if (lauf[i] == nullptr) lauf[i] = Steuerelement(static_cast<int>(i));
+            const vcl::TControl& c = *lauf[i];
+            if (c.AccessibleName() == gesagt[i].first && c.AccessibleDescription() == gesagt[i].second) continue;
+            gesagt[i] = {c.AccessibleName(), c.AccessibleDescription()};
+            leiste.texte.push_back({e.t, static_cast<int>(i), c.AccessibleName(), c.AccessibleDescription()});
+        }
         if (e.type == trace::Event::Set) {
             const int i = Index(e.control);
             if (i >= 0) leiste.writes.push_back({e.t, i, e.prop, e.value});
         } else if (e.type == trace::Event::RunEnd && e.depth == 1) {
             leiste.ende = e.t;
         }
-        Hoere(e, item, leiste.saetze);
     });
+    Erzaehlt = nullptr;
 
     // The picture: the same form, created with the same row, as the run's
     // form was before its first step.
@@ -200,6 +208,19 @@ EMSCRIPTEN_KEEPALIVE void zl_zeige(double t) {
                 Schreibe(*Steuerelement(static_cast<int>(i)), static_cast<vcl::TProperty>(p), s[i][p]);
                 gGezeigt[i][p] = s[i][p];
             }
+    // The picture's own texts know nothing of the run's slot table: the
+    // run's texts at t replace them.
+    std::array<const Texte*, kNamen.size()> texte{};
+    for (const Texte& x : gLeiste.texte) {
+        if (static_cast<double>(x.t) > t) break;
+        texte[static_cast<std::size_t>(x.control)] = &x;
+    }
+    for (std::size_t i = 0; i < kNamen.size(); ++i) {
+        vcl::TControl& c = *Steuerelement(static_cast<int>(i));
+        const Texte* x = texte[i];
+        if (x != nullptr && (c.AccessibleName() != x->name || c.AccessibleDescription() != x->description))
+            c.SetAccessibleText(x->name, x->description);
+    }
 }
 
 // The timeline as the page needs it: {"ende":ms,"moments":[ms...],"saetze":[[ms,"text"]...]}.

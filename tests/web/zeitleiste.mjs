@@ -13,6 +13,7 @@ const dir = process.argv[2] || 'build-web';
 const only = process.argv.slice(3);
 const html = join(dir, 'zeitleiste.html');
 const traceJs = join(dir, 'grafische_darstellung_trace.js');
+const ITEMS = ['Tausch Sort', 'Bubble Sort', 'Auswählen Sort', 'Einfügen Sort', 'Quick Sort'];
 const START = ['25', '10', '18', '30', '24', '12', '35', '33', '18', '20'];
 const ABSTEIGEND = ['35', '33', '30', '25', '24', '20', '18', '18', '12', '10'];
 const SORTIERT = [...ABSTEIGEND].reverse();
@@ -259,17 +260,42 @@ const tests = {
     expectEqual((await picture(page)).slice(0, 10).map((c) => c[0]), START, 'the start row instead');
   },
 
-  // The sentence of the moment stands under the picture in a polite live
-  // region, and it changes as the moment does.
+  // The narrator's sentence of the moment stands under the picture in a
+  // polite live region: at the start the procedure begins, at the end it is
+  // done with the row read out as the picture shows it; in between, the
+  // latest sentence said by then.
   async satzZumMoment(page) {
     const line = page.locator('#zl-satz');
     expectEqual(await line.getAttribute('aria-live'), 'polite', 'the caption line is a polite live region');
-    const saetze = await page.evaluate(() => zeitleiste.stand.leiste.saetze);
-    expect(saetze.length >= 2, 'the run has sentences');
-    for (const [t, text] of saetze.slice(0, 5)) {
-      await goTo(page, address(0, START, t));
-      expectEqual(await line.textContent(), saetze.filter((s) => s[0] <= t).at(-1)[1], `sentence at ${t}`);
-      expect(text.length > 0, 'a sentence has a text');
+    for (const [v, row] of [[4, ABSTEIGEND], [1, START], [3, SORTIERT]]) {
+      const name = ITEMS[v];
+      await goTo(page, address(v, row, 0));
+      expect((await line.textContent()).startsWith(`${name} beginnt.`), `${name}: at 0: ${await line.textContent()}`);
+      await goTo(page, address(v, row, 1e9));
+      const inOrder = (await picture(page)).slice(0, 10).sort((a, b) => a[1] - b[1]).map((c) => c[0]);
+      expectEqual(await line.textContent(), `${name} fertig: ${inOrder.join(', ')}.`, `${name}: at the end`);
+      const saetze = await page.evaluate(() => zeitleiste.stand.leiste.saetze);
+      await goTo(page, address(v, row, 0));
+      for (let i = 0; i < 6; i++) {
+        await page.getByRole('button', { name: 'Schritt vor' }).click();
+        const t = await sliderValue(page);
+        expectEqual(await line.textContent(), saetze.filter((x) => x[0] <= t).at(-1)[1], `${name}: sentence at ${t}`);
+      }
+    }
+  },
+
+  // What a screen reader is told of the cards follows the run's slot table,
+  // which the run exchanges without writing to a card: at the end each card
+  // is on the place where it stands.
+  async kartenNachPlatz(page) {
+    for (const [v, row] of [[4, ABSTEIGEND], [0, START], [2, SORTIERT]]) {
+      await goTo(page, address(v, row, 1e9));
+      const cards = await page.locator('#gd-root .gd-client > .gd-panel').evaluateAll((els) => els.slice(0, 10).map(
+        (e) => [parseInt(e.style.left, 10), e.getAttribute('aria-label'), e.getAttribute('aria-description')]));
+      cards.sort((a, b) => a[0] - b[0]);
+      expectEqual(cards.map((c) => c[2].split(',')[0]), cards.map((c, k) => `Karte auf Platz ${k + 1}`),
+                  `procedure ${v}: the places at the end`);
+      expectEqual(cards.map((c) => c[1]), [...row].sort((a, b) => a - b), `procedure ${v}: the names at the end`);
     }
   },
 };
