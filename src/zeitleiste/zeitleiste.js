@@ -63,7 +63,9 @@
     if (i !== s.gezeigt) {
       Module._zl_zeige(s.leiste.moments[i]);
       s.gezeigt = i;
-      adresse();
+      // While playing, the address waits for the pause: the browser would
+      // throttle a page that rewrites it many times a second.
+      if (!s.spielt) adresse();
     }
     var zeit = $('zl-zeit');
     zeit.value = String(Math.round(s.zeit));

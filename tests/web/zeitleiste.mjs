@@ -144,6 +144,7 @@ const tests = {
       const paused = await sliderValue(page);
       await page.waitForTimeout(300);
       expectEqual(await sliderValue(page), paused, `tempo ${tempo}: time after Pause`);
+      expectEqual(await page.evaluate(() => location.hash), address(1, START, paused), `tempo ${tempo}: address after Pause`);
     }
   },
 
