@@ -12,8 +12,21 @@ target_include_directories(gd_web_core PUBLIC src src/app)
 # A run sleeps inside nested calls: Asyncify saves the stack, about 116 bytes
 # a nested run, so 64 KiB holds the program's cap of nested runs many times.
 set(GD_ASYNCIFY_STACK 65536 CACHE STRING "Bytes Asyncify may use to keep the stack of a sleeping pass")
+# Asyncify instruments every function that might be on the stack while a
+# pass sleeps. These never are: building the form, the property setters and
+# what they notify (the screen-reader texts, the narrator), the back end's
+# create and set functions. Leaving them out keeps the page under 150 KB;
+# the page tests' nested runs, closes and keys show nothing was left out
+# that sleeps.
+set(GD_ASYNCIFY_NEVER_SLEEP
+  "'*Erzaehler*','*TTexte*','*Vorlesetexte*','*Sprechdauer*','*Announce*'"
+  "'TForm1::TForm1*','*LoadResource*','*FormCreate*','*TComponent*','*SetResourceCaptions*','*Finalize*'"
+  "'*TControl::Set*','*TControl::Written*','*TRadioGroup::Set*','*TRadioGroup::Arrange*','*TRadioGroup::Step*'"
+  "'*backend::Set*','*backend::Create*'")
+list(JOIN GD_ASYNCIFY_NEVER_SLEEP "," GD_ASYNCIFY_NEVER_SLEEP)
 set(GD_WEB_LINK
   -Os -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['gd_sleep']" -sASYNCIFY_STACK_SIZE=${GD_ASYNCIFY_STACK}
+  "-sASYNCIFY_REMOVE=[${GD_ASYNCIFY_NEVER_SLEEP}]"
   -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sDISABLE_EXCEPTION_CATCHING=1
   --js-library ${GD_WEB_DIR}/library.js)
 
