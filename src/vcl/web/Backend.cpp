@@ -12,12 +12,14 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "vcl/Clock.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 
 extern "C" {
 void gd_init();
 void gd_finish();
+void gd_offscreen(int on);
 void gd_create_form(int id, const char* caption, int width, int height, unsigned color, const char* font, int px);
 void gd_create(int id, int kind, int parentId);
 void gd_create_item(int id, int groupId, int index, int count, const char* text);
@@ -142,6 +144,8 @@ void DropQuit() { gd_drop(kQuit); }
 
 Handle* CreateForm(TForm& Form, const FormLook& Look) {
     Handle* h = Make(Kind::Form, nullptr, &Form);
+    // A form on the simulated clock, and its controls, are kept without elements.
+    gd_offscreen(ClockDriver().KeepsScreen() ? 0 : 1);
     gd_create_form(h->id, Look.Caption.c_str(), Look.Width, Look.Height, Look.Color, Look.FontName.c_str(),
                    Look.FontPixels);
     return h;

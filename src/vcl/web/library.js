@@ -22,7 +22,10 @@ mergeInto(LibraryManager.library, {
       if (list.length >= 4096) list.shift();
       list.push(item);
     },
-    hasPage: function() { return typeof document !== 'undefined'; },
+    // Forms made while the clock is simulated get no elements: no one looks
+    // at them, and they must not take the focus from the page.
+    offscreen: false,
+    hasPage: function() { return typeof document !== 'undefined' && !GD.offscreen; },
     color: function(c) { return '#' + (c >>> 0).toString(16).padStart(6, '0'); },
     // Input kinds, as Backend.cpp reads them.
     CLICK: 1, CLOSE: 2, STEP_BACK: 3, STEP_ON: 4, SELECT: 5, QUIT: 6,
@@ -60,6 +63,9 @@ mergeInto(LibraryManager.library, {
     p.setAttribute('role', 'status');
     p.textContent = 'Das Programm ist beendet. Zum erneuten Start die Seite neu laden.';
   },
+
+  gd_offscreen__deps: ['$GD'],
+  gd_offscreen: function(on) { GD.offscreen = !!on; },
 
   gd_create_form__deps: ['$GD'],
   gd_create_form: function(id, caption, width, height, color, font, px) {

@@ -52,3 +52,19 @@ set_target_properties(web_ansage PROPERTIES SUFFIX ".html"
   LINK_DEPENDS "${GD_WEB_DIR}/library.js;${GD_WEB_DIR}/shell.html")
 target_link_options(web_ansage PRIVATE ${GD_WEB_LINK}
   -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${GD_WEB_DIR}/shell.html)
+
+# The page that shows any run step by step (src/zeitleiste): one HTML file.
+# The program runs there only on the simulated clock, whose passes never
+# sleep, so Asyncify need save no stack: instrumenting nothing but main
+# keeps the file a third smaller (Asyncify takes one list, so the program's
+# list of what never sleeps is left out here).
+set(GD_ZL_DIR ${PROJECT_SOURCE_DIR}/src/zeitleiste)
+add_executable(zeitleiste src/zeitleiste/Zeitleiste.cpp src/trace/Simulation.cpp src/trace/Argumente.cpp)
+target_link_libraries(zeitleiste PRIVATE gd_web_core)
+set_target_properties(zeitleiste PROPERTIES SUFFIX ".html"
+  LINK_DEPENDS "${GD_WEB_DIR}/library.js;${GD_ZL_DIR}/shell.html;${GD_ZL_DIR}/zeitleiste.js")
+set(GD_ZL_LINK ${GD_WEB_LINK})
+list(FILTER GD_ZL_LINK EXCLUDE REGEX "^-sASYNCIFY_REMOVE=")
+target_link_options(zeitleiste PRIVATE ${GD_ZL_LINK}
+  -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${GD_ZL_DIR}/shell.html --pre-js ${GD_ZL_DIR}/zeitleiste.js
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']" "-sASYNCIFY_ONLY=['main']")

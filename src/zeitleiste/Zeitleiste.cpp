@@ -1,0 +1,244 @@
+// The page "Zeitleiste": any run of the program, step by step. The real
+// TForm1 runs once on the simulated clock inside the page and leaves its
+// whole timeline here; a second TForm1, the picture, is drawn by the
+// browser back end and shows the moment the page asks for: its cards and
+// pointers go back to how the form was created, and then take the values
+// the run had written by that moment. So any moment, reached forward or
+// back, gives the same picture.
+//
+// The page (zeitleiste.js) calls the functions below; they are exported by
+// name.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Erzaehler.h"
+#include "Unit_Hilfe.h"
+#include "grafische_Darstellung.h"
+#include "trace/Argumente.h"
+#include "trace/Simulation.h"
+#include "vcl/Forms.h"
+
+namespace {
+
+// The controls a run moves: the ten cards and the pointers O and X.
+constexpr std::array<const char*, 12> kNamen = {"Panel01", "Panel02", "Panel03", "Panel04", "Panel05", "Panel06",
+                                                "Panel07", "Panel08", "Panel09", "Panel10", "Panel12", "Panel13"};
+constexpr int kEigenschaften = 4;  // Left, Top, Caption, Color
+
+int Index(const std::string& Name) {
+    for (std::size_t i = 0; i < kNamen.size(); ++i)
+        if (Name == kNamen[i]) return static_cast<int>(i);
+    return -1;
+}
+
+// The picture's state: every property of every moved control.
+using Stand = std::array<std::array<vcl::TPropertyValue, kEigenschaften>, kNamen.size()>;
+
+struct Schreiben {
+    std::uint64_t t;
+    int control;
+    vcl::TProperty prop;
+    vcl::TPropertyValue value;
+};
+
+// What a screen reader is told of a control from t on.
+struct Texte {
+    std::uint64_t t;
+    int control;
+    std::string name, description;
+};
+
+struct Satz {
+    std::uint64_t t;
+    std::string text;
+};
+
+struct Zeitleiste {
+    Stand anfang;                        // as the form was created
+    std::vector<Schreiben> writes;       // in the order of the run
+    std::vector<Texte> texte;            // each change, in the order of the run
+    std::vector<std::uint64_t> moments;  // 0 and each time at which the picture changes
+    std::vector<Satz> saetze;            // the sentences, in the order said
+    std::uint64_t ende = 0;              // the run's end
+};
+
+Zeitleiste gLeiste;
+Stand gGezeigt;  // what the picture shows now
+std::string gJson;
+
+vcl::TPropertyValue Lies(const vcl::TControl& c, vcl::TProperty p) {
+    switch (p) {
+        case vcl::TProperty::Left:
+            return c.Left();
+        case vcl::TProperty::Top:
+            return c.Top();
+        case vcl::TProperty::Caption:
+            return c.Caption();
+        case vcl::TProperty::Color:
+            return c.Color();
+    }
+    return 0;
+}
+
+void Schreibe(vcl::TControl& c, vcl::TProperty p, const vcl::TPropertyValue& v) {
+    switch (p) {
+        case vcl::TProperty::Left:
+            c.SetLeft(std::get<int>(v));
+            break;
+        case vcl::TProperty::Top:
+            c.SetTop(std::get<int>(v));
+            break;
+        case vcl::TProperty::Caption:
+            c.SetCaption(std::get<std::string>(v));
+            break;
+        case vcl::TProperty::Color:
+            c.SetColor(std::get<vcl::TColor>(v));
+            break;
+    }
+}
+
+vcl::TControl* Steuerelement(int i) {
+    return Form1 == nullptr ? nullptr
+                            : dynamic_cast<vcl::TControl*>(Form1->FindComponent(kNamen[static_cast<std::size_t>(i)]));
+}
+
+std::map<std::string, std::string> Beschriftungen(const std::vector<std::string>& row) {
+    std::map<std::string, std::string> captions;
+    for (std::size_t k = 0; k < row.size(); ++k) captions[kNamen[k]] = row[k];
+    return captions;
+}
+
+std::string Quote(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c >= 0x20) {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+extern "C" {
+
+// Runs procedure item (0 to 4) on row (ten captions separated by commas;
+// empty: the layout's row) and creates the picture at moment 0. Returns the
+// number of moments, or 0 for a row the trace driver would refuse.
+EMSCRIPTEN_KEEPALIVE int zl_rechne(int item, const char* row) {
+    trace::Options options;
+    std::string error;
+    std::vector<std::string> args = {"--at", "0:select=" + std::to_string(item), "--at", "0:start"};
+    if (row != nullptr && *row != '\0') args.insert(args.end(), {"--row", row});
+    if (item < 0 || item > 4 || !trace::ParseArguments(args, options, error)) return 0;
+
+    Zeitleiste leiste;
+    // What the narrator says during the run, at the time it says it (the
+    // clock starts at tick 0, so ticks are the run's milliseconds).
+    Erzaehlt = [&leiste](const TSatz& satz) { leiste.saetze.push_back({satz.Gesagt, satz.Text}); };
+    // The texts follow the slot table, which the run exchanges without a
+    // write: they are taken from the run's form as they change.
+    std::array<vcl::TControl*, kNamen.size()> lauf{};
+    std::array<std::pair<std::string, std::string>, kNamen.size()> gesagt;
+    trace::Simulate(options, [&leiste, &lauf, &gesagt](const trace::Event& e) {
+        for (std::size_t i = 0; i < kNamen.size() && Form1 != nullptr; ++i) {
+            if (lauf[i] == nullptr) lauf[i] = Steuerelement(static_cast<int>(i));
+            const vcl::TControl& c = *lauf[i];
+            if (c.AccessibleName() == gesagt[i].first && c.AccessibleDescription() == gesagt[i].second) continue;
+            gesagt[i] = {c.AccessibleName(), c.AccessibleDescription()};
+            leiste.texte.push_back({e.t, static_cast<int>(i), c.AccessibleName(), c.AccessibleDescription()});
+        }
+        if (e.type == trace::Event::Set) {
+            const int i = Index(e.control);
+            if (i >= 0) leiste.writes.push_back({e.t, i, e.prop, e.value});
+        } else if (e.type == trace::Event::RunEnd && e.depth == 1) {
+            leiste.ende = e.t;
+        }
+    });
+    Erzaehlt = nullptr;
+
+    // The picture: the same form, created with the same row, as the run's
+    // form was before its first step.
+    vcl::SetResourceCaptions(Beschriftungen(options.row));
+    vcl::Application.CreateForm(Form1);
+    vcl::SetResourceCaptions({});
+    Form1->RadioGroup1->SetItemIndex(item);
+    Form1->Show();
+    for (std::size_t i = 0; i < kNamen.size(); ++i)
+        for (int p = 0; p < kEigenschaften; ++p)
+            leiste.anfang[i][static_cast<std::size_t>(p)] =
+                Lies(*Steuerelement(static_cast<int>(i)), static_cast<vcl::TProperty>(p));
+    gGezeigt = leiste.anfang;
+
+    // The moments: where a write changes what the picture shows.
+    Stand s = leiste.anfang;
+    leiste.moments.push_back(0);
+    for (const Schreiben& w : leiste.writes) {
+        auto& v = s[static_cast<std::size_t>(w.control)][static_cast<std::size_t>(w.prop)];
+        if (v == w.value) continue;
+        v = w.value;
+        if (leiste.moments.back() != w.t) leiste.moments.push_back(w.t);
+    }
+    leiste.ende = std::max(leiste.ende, leiste.moments.back());
+    gLeiste = std::move(leiste);
+    return static_cast<int>(gLeiste.moments.size());
+}
+
+// The picture at virtual time t: the created state with every write made
+// at or before t. Only what differs from the picture shown is written.
+EMSCRIPTEN_KEEPALIVE void zl_zeige(double t) {
+    if (Form1 == nullptr) return;
+    Stand s = gLeiste.anfang;
+    for (const Schreiben& w : gLeiste.writes) {
+        if (static_cast<double>(w.t) > t) break;
+        s[static_cast<std::size_t>(w.control)][static_cast<std::size_t>(w.prop)] = w.value;
+    }
+    for (std::size_t i = 0; i < kNamen.size(); ++i)
+        for (std::size_t p = 0; p < kEigenschaften; ++p)
+            if (!(s[i][p] == gGezeigt[i][p])) {
+                Schreibe(*Steuerelement(static_cast<int>(i)), static_cast<vcl::TProperty>(p), s[i][p]);
+                gGezeigt[i][p] = s[i][p];
+            }
+    // The picture's own texts know nothing of the run's slot table: the
+    // run's texts at t replace them.
+    std::array<const Texte*, kNamen.size()> texte{};
+    for (const Texte& x : gLeiste.texte) {
+        if (static_cast<double>(x.t) > t) break;
+        texte[static_cast<std::size_t>(x.control)] = &x;
+    }
+    for (std::size_t i = 0; i < kNamen.size(); ++i) {
+        vcl::TControl& c = *Steuerelement(static_cast<int>(i));
+        const Texte* x = texte[i];
+        if (x != nullptr && (c.AccessibleName() != x->name || c.AccessibleDescription() != x->description))
+            c.SetAccessibleText(x->name, x->description);
+    }
+}
+
+// The timeline as the page needs it: {"ende":ms,"moments":[ms...],"saetze":[[ms,"text"]...]}.
+EMSCRIPTEN_KEEPALIVE const char* zl_leiste() {
+    gJson = "{\"ende\":" + std::to_string(gLeiste.ende) + ",\"moments\":[";
+    for (std::size_t i = 0; i < gLeiste.moments.size(); ++i)
+        gJson += (i ? "," : "") + std::to_string(gLeiste.moments[i]);
+    gJson += "],\"saetze\":[";
+    for (std::size_t i = 0; i < gLeiste.saetze.size(); ++i)
+        gJson += std::string(i ? "," : "") + "[" + std::to_string(gLeiste.saetze[i].t) + "," +
+                 Quote(gLeiste.saetze[i].text) + "]";
+    gJson += "]}";
+    return gJson.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    vcl::Application.Initialize();
+    return 0;
+}

@@ -1,0 +1,214 @@
+// The page side of the Zeitleiste (linked with emcc --pre-js): its controls,
+// playing on the page's clock, stepping, the keyboard and the address. The
+// picture itself is drawn by the program (Zeitleiste.cpp): the page only
+// says which moment to show.
+(function () {
+  'use strict';
+  var START = ['25', '10', '18', '30', '24', '12', '35', '33', '18', '20'];
+  var byNumber = function (a, b) { return Number(a) - Number(b); };
+  var VORGABEN = {
+    start: function () { return START.slice(); },
+    sortiert: function () { return START.slice().sort(byNumber); },
+    absteigend: function () { return START.slice().sort(byNumber).reverse(); },
+    gleich: function () { return START.map(function () { return '25'; }); },
+    zufall: function () {
+      return START.map(function () { return String(10 + Math.floor(Math.random() * 90)); });
+    },
+  };
+
+  var $ = function (id) { return document.getElementById(id); };
+  var s = {
+    verfahren: 0, reihe: START.slice(),
+    leiste: { ende: 0, moments: [0], saetze: [] },
+    zeit: 0, gezeigt: -1, spielt: false, tempo: 1, zuletzt: 0, satz: null,
+  };
+
+  // "1234.5" ms as "1,2 s".
+  function sekunden(ms) { return (ms / 1000).toFixed(1).replace('.', ',') + ' s'; }
+
+  // The row of the field: ten whole numbers from 10 to 99, or a German
+  // message that says what is wrong.
+  function liesReihe(text) {
+    var teile = text.split(/[\s,;]+/).filter(function (t) { return t.length > 0; });
+    for (var i = 0; i < teile.length; i++) {
+      if (!/^[0-9]{2}$/.test(teile[i]) || teile[i][0] === '0')
+        return { fehler: '„' + teile[i] + '“ ist keine ganze Zahl von 10 bis 99.' };
+    }
+    if (teile.length !== 10)
+      return { fehler: 'Die Reihe hat ' + teile.length + (teile.length === 1 ? ' Zahl' : ' Zahlen') +
+                       ', sie braucht genau zehn.' };
+    return { reihe: teile };
+  }
+
+  // The latest index i with a[i][key] (or a[i]) <= t, or -1.
+  function bisZu(a, t, key) {
+    var lo = 0, hi = a.length - 1, at = -1;
+    while (lo <= hi) {
+      var m = (lo + hi) >> 1;
+      if ((key === undefined ? a[m] : a[m][key]) <= t) { at = m; lo = m + 1; } else hi = m - 1;
+    }
+    return at;
+  }
+
+  function adresse() {
+    var h = '#verfahren=' + s.verfahren + '&reihe=' + s.reihe.join(',') + '&t=' + Math.round(s.zeit);
+    if (location.hash !== h) history.replaceState(null, '', h);
+  }
+
+  // Shows virtual time t: the picture of the latest moment at or before it,
+  // the slider, the time and the sentence said last.
+  function zeige(t) {
+    s.zeit = Math.max(0, Math.min(t, s.leiste.ende));
+    var i = bisZu(s.leiste.moments, s.zeit);
+    if (i !== s.gezeigt) {
+      Module._zl_zeige(s.leiste.moments[i]);
+      s.gezeigt = i;
+      // While playing, the address waits for the pause: the browser would
+      // throttle a page that rewrites it many times a second.
+      if (!s.spielt) adresse();
+    }
+    var zeit = $('zl-zeit');
+    zeit.value = String(Math.round(s.zeit));
+    var text = sekunden(s.zeit) + ' von ' + sekunden(s.leiste.ende);
+    zeit.setAttribute('aria-valuetext', text);
+    $('zl-anzeige').textContent = text;
+    var k = bisZu(s.leiste.saetze, s.zeit, 0);
+    var satz = k >= 0 ? s.leiste.saetze[k][1] : '';
+    if (satz !== s.satz) { $('zl-satz').textContent = satz; s.satz = satz; }
+  }
+
+  // Runs the setup and shows moment t of it.
+  function rechne(t) {
+    var fokus = document.activeElement;
+    var n = Module.ccall('zl_rechne', 'number', ['number', 'string'], [s.verfahren, s.reihe.join(',')]);
+    if (!n) return false;
+    s.leiste = JSON.parse(Module.UTF8ToString(Module._zl_leiste()));
+    // The picture's own radio group shows the procedure and takes no input.
+    var fenster = document.querySelector('#gd-root .gd-window');
+    fenster.querySelectorAll('.gd-group, .gd-button').forEach(function (e) { e.inert = true; });
+    // The picture is a group of cards and pointers, not a window of its own.
+    fenster.removeAttribute('aria-labelledby');
+    fenster.setAttribute('role', 'group');
+    fenster.setAttribute('aria-label', 'Bild');
+    if (fokus && fokus !== document.body && fokus.isConnected) fokus.focus({ preventScroll: true });
+    $('zl-zeit').max = String(s.leiste.ende);
+    $('zl-verfahren').value = String(s.verfahren);
+    $('zl-reihe').value = s.reihe.join(',');
+    s.gezeigt = -1;
+    s.satz = null;
+    zeige(t);
+    adresse();
+    return true;
+  }
+
+  function fehler(text) {
+    $('zl-fehler').textContent = text;
+    $('zl-reihe').setAttribute('aria-invalid', text ? 'true' : 'false');
+  }
+
+  function setzeReihe(reihe) {
+    pause();
+    s.reihe = reihe;
+    fehler('');
+    rechne(0);
+  }
+
+  function bild(jetzt) {
+    if (!s.spielt) return;
+    zeige(s.zeit + (jetzt - s.zuletzt) * s.tempo);
+    s.zuletzt = jetzt;
+    if (s.zeit >= s.leiste.ende) { pause(); return; }
+    requestAnimationFrame(bild);
+  }
+
+  function abspielen() {
+    if (s.spielt) return;
+    if (s.zeit >= s.leiste.ende) zeige(0);
+    s.spielt = true;
+    s.zuletzt = performance.now();
+    requestAnimationFrame(bild);
+  }
+
+  function pause() {
+    if (!s.spielt) return;
+    s.spielt = false;
+    adresse();
+  }
+
+  // One moment on (+1) or back (-1) from the one shown.
+  function schritt(d) {
+    pause();
+    var i = bisZu(s.leiste.moments, s.zeit) + d;
+    if (i < 0 || i >= s.leiste.moments.length) return;
+    zeige(s.leiste.moments[i]);
+  }
+
+  // #verfahren=4&reihe=35,33,...&t=12000; what is missing or wrong keeps its default.
+  function ausAdresse() {
+    var p = {};
+    location.hash.replace(/^#/, '').split('&').forEach(function (kv) {
+      var at = kv.indexOf('=');
+      if (at > 0) p[kv.slice(0, at)] = decodeURIComponent(kv.slice(at + 1));
+    });
+    var v = Number(p.verfahren);
+    s.verfahren = /^[0-4]$/.test(p.verfahren || '') ? v : 0;
+    var r = p.reihe !== undefined ? liesReihe(p.reihe) : { reihe: START.slice() };
+    s.reihe = r.reihe || START.slice();
+    fehler(r.fehler ? r.fehler + ' Die Startreihe wird gezeigt.' : '');
+    var t = /^[0-9]+$/.test(p.t || '') ? Number(p.t) : 0;
+    rechne(t);
+  }
+
+  function start() {
+    $('zl-verfahren').addEventListener('change', function () {
+      pause();
+      s.verfahren = Number(this.value);
+      rechne(0);
+    });
+    $('zl-aufbau').addEventListener('submit', function (ev) {
+      ev.preventDefault();
+      var r = liesReihe($('zl-reihe').value);
+      if (r.fehler) { fehler(r.fehler); return; }
+      setzeReihe(r.reihe);
+    });
+    document.querySelectorAll('[data-vorgabe]').forEach(function (b) {
+      b.addEventListener('click', function () { setzeReihe(VORGABEN[b.dataset.vorgabe]()); });
+    });
+    $('zl-abspielen').addEventListener('click', abspielen);
+    $('zl-pause').addEventListener('click', pause);
+    $('zl-zurueck').addEventListener('click', function () { schritt(-1); });
+    $('zl-vor').addEventListener('click', function () { schritt(1); });
+    $('zl-tempo').addEventListener('change', function () { s.tempo = Number(this.value); });
+    $('zl-zeit').addEventListener('input', function () { pause(); zeige(Number(this.value)); });
+    // Space plays and pauses, the arrows step; in the row's field and in the
+    // lists they keep their own meaning.
+    var eigen = function (e) { return e && (e.id === 'zl-reihe' || e.tagName === 'SELECT'); };
+    document.addEventListener('keydown', function (ev) {
+      if (ev.altKey || ev.ctrlKey || ev.metaKey || eigen(ev.target)) return;
+      if (ev.key === ' ') {
+        ev.preventDefault();
+        if (!ev.repeat) { if (s.spielt) pause(); else abspielen(); }
+      } else if (ev.key === 'ArrowLeft' || ev.key === 'ArrowDown') {
+        ev.preventDefault();
+        schritt(-1);
+      } else if (ev.key === 'ArrowRight' || ev.key === 'ArrowUp') {
+        ev.preventDefault();
+        schritt(1);
+      }
+    });
+    // A button would also take Space as a click when the key goes up.
+    document.addEventListener('keyup', function (ev) {
+      if (ev.key === ' ' && !eigen(ev.target)) ev.preventDefault();
+    });
+    window.addEventListener('hashchange', function () {
+      var h = '#verfahren=' + s.verfahren + '&reihe=' + s.reihe.join(',') + '&t=' + Math.round(s.zeit);
+      if (location.hash !== h) { pause(); ausAdresse(); }
+    });
+    ausAdresse();
+    document.body.dataset.bereit = '1';
+  }
+
+  Module.postRun = (Module.postRun || []).concat([start]);
+  // For the tests and the bench: the state, and the steps as the page takes them.
+  window.zeitleiste = { stand: s, zeige: zeige, schritt: schritt, rechne: rechne };
+})();

@@ -1,0 +1,322 @@
+// The Zeitleiste page in the system's headless Chromium, used as a teacher
+// uses it: the picture at a moment against the trace driver's timeline
+// replayed to that moment, steps back and forth, playing at a tempo, the
+// address, the keyboard alone and a row refused. They run in a browser
+// because the picture, the focus and the keys are the browser's.
+//
+//   node tests/web/zeitleiste.mjs build-web [name...]
+import { spawnSync } from 'node:child_process';
+import { join } from 'node:path';
+import { launch, pageUrl } from './browser.mjs';
+
+const dir = process.argv[2] || 'build-web';
+const only = process.argv.slice(3);
+const html = join(dir, 'zeitleiste.html');
+const traceJs = join(dir, 'grafische_darstellung_trace.js');
+const ITEMS = ['Tausch Sort', 'Bubble Sort', 'Auswählen Sort', 'Einfügen Sort', 'Quick Sort'];
+const START = ['25', '10', '18', '30', '24', '12', '35', '33', '18', '20'];
+const ABSTEIGEND = ['35', '33', '30', '25', '24', '20', '18', '18', '12', '10'];
+const SORTIERT = [...ABSTEIGEND].reverse();
+const LEFTS = [28, 86, 145, 203, 262, 320, 379, 437, 496, 554];
+const NAMES = ['Panel01', 'Panel02', 'Panel03', 'Panel04', 'Panel05', 'Panel06', 'Panel07', 'Panel08', 'Panel09',
+               'Panel10', 'Panel12', 'Panel13'];
+const COLOURS = { clBtnFace: 'rgb(240, 240, 240)', clLime: 'rgb(0, 255, 0)', clAqua: 'rgb(0, 255, 255)',
+                  clRed: 'rgb(255, 0, 0)' };
+
+class Failure extends Error {}
+function expect(ok, what) {
+  if (!ok) throw new Failure(what);
+}
+function expectEqual(actual, expected, what) {
+  const a = JSON.stringify(actual), e = JSON.stringify(expected);
+  expect(a === e, `${what}: got ${a}, expected ${e}`);
+}
+
+// The trace driver's timeline of procedure v on row.
+function timeline(v, row) {
+  const r = spawnSync(process.execPath, [traceJs, '--row', row.join(','), '--at', `0:select=${v}`, '--at', '0:start'],
+                      { maxBuffer: 1 << 26 });
+  if (r.status !== 0) throw new Error(`trace driver: ${r.stderr}`);
+  return r.stdout.toString().trim().split('\n').map((l) => JSON.parse(l));
+}
+// The window as created from the layout with row, then every write of the
+// timeline at or before t: [caption, left, top, colour] of each card and pointer.
+function replay(events, row, t) {
+  const state = {};
+  NAMES.forEach((n, i) => {
+    state[n] = i < 10 ? { Caption: row[i], Left: LEFTS[i], Top: 153, Color: 'clBtnFace' }
+                      : { Caption: i === 10 ? 'O' : 'X', Left: 44, Top: i === 10 ? 100 : 112,
+                          Color: i === 10 ? 'clRed' : 'clLime' };
+  });
+  for (const e of events) if (e.set && e.t <= t && state[e.set]) state[e.set][e.prop] = e.value;
+  return NAMES.map((n) => [state[n].Caption, state[n].Left, state[n].Top, COLOURS[state[n].Color]]);
+}
+// The page's picture, read the same way.
+const picture = (page) => page.locator('#gd-root .gd-client > .gd-panel').evaluateAll((els) => els.map((e) =>
+  [e.textContent, parseInt(e.style.left, 10), parseInt(e.style.top, 10), getComputedStyle(e).backgroundColor]));
+const picturePng = async (page) => page.locator('#gd-root .gd-window').screenshot();
+const sliderValue = (page) => page.getByRole('slider', { name: 'Zeit' }).evaluate((e) => Number(e.value));
+const address = (v, row, t) => `#verfahren=${v}&reihe=${row.join(',')}&t=${t}`;
+
+async function open(browser, hash = '') {
+  const context = await browser.newContext({ viewport: { width: 720, height: 720 }, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.goto(pageUrl(html) + hash);
+  await page.waitForFunction(() => document.body.dataset.bereit === '1', null, { timeout: 10000 });
+  return { context, page, errors };
+}
+// Goes to an address in the same page, as a teacher pasting a link would.
+// The page handles the change in its own listener, before this one hears it.
+async function goTo(page, hash) {
+  await page.evaluate((h) => new Promise((done) => {
+    if (location.hash === h) { done(); return; }
+    window.addEventListener('hashchange', () => done(), { once: true });
+    location.hash = h;
+  }), hash);
+}
+
+const tests = {
+  // The picture at a moment is the trace driver's timeline replayed to it:
+  // several procedures and rows, several moments each, the last one after
+  // the run's end.
+  async bildWieZeitleiste(page) {
+    const cases = [
+      // procedure, row, moments (ms)
+      [4, ABSTEIGEND, [0, 1000, 12000, 12345, 30500, 1e9]],
+      [1, START, [0, 3000, 7777, 60000, 1e9]],
+      [3, SORTIERT, [0, 1500, 14999, 1e9]],
+      [2, ['18', '18', '18', '18', '18', '18', '18', '18', '18', '18'], [0, 9000, 1e9]],
+      [0, ['91', '82', '73', '64', '55', '46', '37', '28', '19', '10'], [0, 2500, 100000, 1e9]],
+    ];
+    for (const [v, row, moments] of cases) {
+      const events = timeline(v, row);
+      const end = events.filter((e) => e.run === 'end' && e.depth === 1)[0].t;
+      for (const t of moments) {
+        await goTo(page, address(v, row, t));
+        const shown = Math.min(t, end);
+        expectEqual(await sliderValue(page), shown, `procedure ${v}, ${row}: slider at ${t}`);
+        expectEqual(await picture(page), replay(events, row, shown), `procedure ${v}, ${row}: picture at ${t}`);
+      }
+    }
+  },
+
+  // Steps back and then as many forward give the same picture, pixel for
+  // pixel; each step shows a different one and lands on a moment of the
+  // timeline at which a write changes the picture.
+  async zurueckUndVor(page) {
+    const events = timeline(4, ABSTEIGEND);
+    await goTo(page, address(4, ABSTEIGEND, 12000));
+    const before = await picture(page);
+    const png = await picturePng(page);
+    const seen = [JSON.stringify(before)];
+    for (let i = 0; i < 3; i++) {
+      await page.getByRole('button', { name: 'Schritt zurück' }).click();
+      const t = await sliderValue(page);
+      const now = await picture(page);
+      expectEqual(now, replay(events, ABSTEIGEND, t), `after ${i + 1} steps back: picture at ${t}`);
+      expect(!seen.includes(JSON.stringify(now)), `step back ${i + 1} (to ${t}) changes the picture`);
+      seen.push(JSON.stringify(now));
+    }
+    for (let i = 0; i < 3; i++) await page.getByRole('button', { name: 'Schritt vor' }).click();
+    expectEqual(await picture(page), before, 'the picture after three steps back and three forward');
+    expect(png.equals(await picturePng(page)), 'the same pixels after three steps back and three forward');
+  },
+
+  // Playing at tempo 4 (and 0.5) advances the virtual time about four times
+  // (half) as fast as the page's clock: the measured rate is nearer the
+  // tempo than the rate of tempo 1.
+  async tempo(page) {
+    for (const [label, tempo] of [['4 ×', 4], ['0,5 ×', 0.5]]) {
+      await goTo(page, address(1, START, 0));
+      await page.getByRole('combobox', { name: 'Tempo' }).selectOption({ label });
+      await page.getByRole('button', { name: 'Abspielen' }).click();
+      await page.waitForTimeout(300);
+      const [v0, r0] = await page.evaluate(() => [Number(document.getElementById('zl-zeit').value), performance.now()]);
+      await page.waitForTimeout(1500);
+      const [v1, r1] = await page.evaluate(() => [Number(document.getElementById('zl-zeit').value), performance.now()]);
+      await page.getByRole('button', { name: 'Pause' }).click();
+      const rate = (v1 - v0) / (r1 - r0);
+      console.log(`     tempo ${tempo}: ${(v1 - v0).toFixed(0)} ms of the run in ${(r1 - r0).toFixed(0)} ms, rate ${rate.toFixed(2)}`);
+      expect(Math.abs(rate - tempo) < Math.abs(rate - 1), `tempo ${tempo}: rate ${rate.toFixed(2)}`);
+      const paused = await sliderValue(page);
+      await page.waitForTimeout(300);
+      expectEqual(await sliderValue(page), paused, `tempo ${tempo}: time after Pause`);
+      expectEqual(await page.evaluate(() => location.hash), address(1, START, paused), `tempo ${tempo}: address after Pause`);
+    }
+  },
+
+  // The address holds the setup and the moment: stepping writes it, and the
+  // same address in a fresh page shows the same controls and picture.
+  async adresse(page, browser) {
+    await page.getByRole('combobox', { name: 'Verfahren' }).selectOption({ label: 'Quick Sort' });
+    await page.getByRole('button', { name: 'absteigend' }).click();
+    for (let i = 0; i < 7; i++) await page.getByRole('button', { name: 'Schritt vor' }).click();
+    const t = await sliderValue(page);
+    expect(t > 0, 'seven steps move the time on');
+    const hash = await page.evaluate(() => location.hash);
+    expectEqual(hash, address(4, ABSTEIGEND, t), 'the address');
+    const shown = await picture(page);
+    const other = await open(browser, hash);
+    try {
+      expectEqual(await other.page.getByRole('combobox', { name: 'Verfahren' }).evaluate((e) => e.selectedOptions[0].text),
+                  'Quick Sort', 'procedure from the address');
+      expectEqual(await other.page.getByRole('textbox', { name: 'Reihe' }).inputValue(), ABSTEIGEND.join(','),
+                  'row from the address');
+      expectEqual(await sliderValue(other.page), t, 'moment from the address');
+      expectEqual(await picture(other.page), shown, 'picture from the address');
+      expectEqual(other.errors, [], 'page errors');
+    } finally {
+      await other.context.close();
+    }
+  },
+
+  // The keyboard alone: Tab reaches every control in order and nothing in
+  // the picture; the arrows step, Space plays and pauses.
+  async nurTastatur(page) {
+    const names = ['Verfahren', 'Reihe', 'Übernehmen', 'Startreihe', 'sortiert', 'absteigend', 'alle gleich',
+                   'zufällig', 'Abspielen', 'Pause', 'Schritt zurück', 'Schritt vor', 'Tempo', 'Zeit'];
+    const focusName = () => page.evaluate(() => {
+      const a = document.activeElement;
+      if (!a || a === document.body) return null;
+      const label = a.id && document.querySelector(`label[for="${a.id}"]`);
+      return label ? label.textContent : a.getAttribute('aria-label') || a.textContent;
+    });
+    const reached = [];
+    for (let i = 0; i < names.length; i++) {
+      await page.keyboard.press('Tab');
+      reached.push(await focusName());
+    }
+    expectEqual(reached, names, 'Tab order');
+    await page.keyboard.press('Tab');
+    expect(!(await page.evaluate(() => document.querySelector('#gd-root').contains(document.activeElement))),
+           'Tab does not enter the picture');
+    await page.keyboard.press('Shift+Tab');
+    expectEqual(await focusName(), 'Zeit', 'Shift+Tab back to the slider');
+    const moments = await page.evaluate(() => zeitleiste.stand.leiste.moments.slice(0, 4));
+    const steps = [
+      // key, time after it
+      ['ArrowRight', moments[1]], ['ArrowRight', moments[2]], ['ArrowUp', moments[3]], ['ArrowLeft', moments[2]],
+      ['ArrowDown', moments[1]], ['ArrowLeft', moments[0]], ['ArrowLeft', moments[0]],
+    ];
+    for (const [key, t] of steps) {
+      await page.keyboard.press(key);
+      expectEqual(await sliderValue(page), t, `after ${key}: time`);
+    }
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => Number(document.getElementById('zl-zeit').value) > 0, null, { timeout: 5000 });
+    await page.keyboard.press('Space');
+    const paused = await sliderValue(page);
+    await page.waitForTimeout(300);
+    expectEqual(await sliderValue(page), paused, 'Space pauses');
+    // On a button Space plays and pauses too, instead of clicking it.
+    await page.getByRole('button', { name: 'Schritt vor' }).focus();
+    await page.keyboard.press('Space');
+    await page.waitForFunction((p) => Number(document.getElementById('zl-zeit').value) > p + 50, paused,
+                               { timeout: 5000 });
+    await page.keyboard.press('Space');
+    // A new setup is computed by running the program's form in the page:
+    // the focus stays on the control that asked for it.
+    for (const [name, key, row] of [['absteigend', 'Enter', ABSTEIGEND], ['sortiert', 'Enter', SORTIERT]]) {
+      await page.getByRole('button', { name }).focus();
+      await page.keyboard.press(key);
+      expectEqual(await page.getByRole('textbox', { name: 'Reihe' }).inputValue(), row.join(','), `${name}: the row`);
+      expectEqual(await focusName(), name, `${name}: the focus after ${key}`);
+    }
+  },
+
+  // A row outside the rule is refused with a German message; the picture
+  // stays as it was; a good row afterwards clears the message.
+  async falscheReihe(page) {
+    const field = page.getByRole('textbox', { name: 'Reihe' });
+    const cases = [
+      // input, message
+      ['25,10,18', 'Die Reihe hat 3 Zahlen, sie braucht genau zehn.'],
+      ['25,10,18,30,24,12,35,33,18,20,11', 'Die Reihe hat 11 Zahlen, sie braucht genau zehn.'],
+      ['25,10,18,30,24,12,35,33,18,100', '„100“ ist keine ganze Zahl von 10 bis 99.'],
+      ['25,10,18,30,24,12,35,33,18,9', '„9“ ist keine ganze Zahl von 10 bis 99.'],
+      ['25,10,18,30,24,12,35,33,18,07', '„07“ ist keine ganze Zahl von 10 bis 99.'],
+      ['25,10,18,30,24,12,35,33,18,2x', '„2x“ ist keine ganze Zahl von 10 bis 99.'],
+      ['', 'Die Reihe hat 0 Zahlen, sie braucht genau zehn.'],
+    ];
+    const before = await picture(page);
+    for (const [input, message] of cases) {
+      await field.fill(input);
+      await field.press('Enter');
+      expectEqual(await page.getByRole('alert').textContent(), message, `message for "${input}"`);
+      expectEqual(await field.getAttribute('aria-invalid'), 'true', `"${input}" marked invalid`);
+      expectEqual(await picture(page), before, `picture after "${input}"`);
+    }
+    await field.fill('11 22 33 44 55 66 77 88 99 10');
+    await page.getByRole('button', { name: 'Übernehmen' }).click();
+    expectEqual(await page.getByRole('alert').textContent(), '', 'message after a good row');
+    expectEqual((await picture(page)).slice(0, 10).map((c) => c[0]), ['11', '22', '33', '44', '55', '66', '77', '88', '99', '10'],
+                'the cards of the good row');
+    // A bad row in the address: the message, and the start row instead.
+    await goTo(page, '#verfahren=1&reihe=25,10&t=0');
+    expectEqual(await page.getByRole('alert').textContent(),
+                'Die Reihe hat 2 Zahlen, sie braucht genau zehn. Die Startreihe wird gezeigt.', 'message for the address');
+    expectEqual((await picture(page)).slice(0, 10).map((c) => c[0]), START, 'the start row instead');
+  },
+
+  // The narrator's sentence of the moment stands under the picture in a
+  // polite live region: at the start the procedure begins, at the end it is
+  // done with the row read out as the picture shows it; in between, the
+  // latest sentence said by then.
+  async satzZumMoment(page) {
+    const line = page.locator('#zl-satz');
+    expectEqual(await line.getAttribute('aria-live'), 'polite', 'the caption line is a polite live region');
+    for (const [v, row] of [[4, ABSTEIGEND], [1, START], [3, SORTIERT]]) {
+      const name = ITEMS[v];
+      await goTo(page, address(v, row, 0));
+      expect((await line.textContent()).startsWith(`${name} beginnt.`), `${name}: at 0: ${await line.textContent()}`);
+      await goTo(page, address(v, row, 1e9));
+      const inOrder = (await picture(page)).slice(0, 10).sort((a, b) => a[1] - b[1]).map((c) => c[0]);
+      expectEqual(await line.textContent(), `${name} fertig: ${inOrder.join(', ')}.`, `${name}: at the end`);
+      const saetze = await page.evaluate(() => zeitleiste.stand.leiste.saetze);
+      await goTo(page, address(v, row, 0));
+      for (let i = 0; i < 6; i++) {
+        await page.getByRole('button', { name: 'Schritt vor' }).click();
+        const t = await sliderValue(page);
+        expectEqual(await line.textContent(), saetze.filter((x) => x[0] <= t).at(-1)[1], `${name}: sentence at ${t}`);
+      }
+    }
+  },
+
+  // What a screen reader is told of the cards follows the run's slot table,
+  // which the run exchanges without writing to a card: at the end each card
+  // is on the place where it stands.
+  async kartenNachPlatz(page) {
+    for (const [v, row] of [[4, ABSTEIGEND], [0, START], [2, SORTIERT]]) {
+      await goTo(page, address(v, row, 1e9));
+      const cards = await page.locator('#gd-root .gd-client > .gd-panel').evaluateAll((els) => els.slice(0, 10).map(
+        (e) => [parseInt(e.style.left, 10), e.getAttribute('aria-label'), e.getAttribute('aria-description')]));
+      cards.sort((a, b) => a[0] - b[0]);
+      expectEqual(cards.map((c) => c[2].split(',')[0]), cards.map((c, k) => `Karte auf Platz ${k + 1}`),
+                  `procedure ${v}: the places at the end`);
+      expectEqual(cards.map((c) => c[1]), [...row].sort((a, b) => a - b), `procedure ${v}: the names at the end`);
+    }
+  },
+};
+
+const browser = await launch();
+let failed = 0;
+for (const [name, test] of Object.entries(tests)) {
+  if (only.length && !only.includes(name)) continue;
+  const { context, page, errors } = await open(browser);
+  try {
+    await test(page, browser);
+    expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
+    console.log(`ok   ${name}`);
+  } catch (e) {
+    failed++;
+    console.log(`FAIL ${name}: ${e instanceof Failure ? e.message : e.stack}`);
+  } finally {
+    await context.close();
+  }
+}
+await browser.close();
+console.log(failed ? `zeitleiste: ${failed} failed` : 'zeitleiste: all passed');
+process.exit(failed ? 1 : 0);
