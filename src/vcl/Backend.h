@@ -20,7 +20,7 @@
 //   a pass: handle what is pending, then sleep until an event
 //         or the given moment                                   yes   yes
 //   sentences for screen readers, focus and picture unchanged   yes   yes
-//   no screen painting while the clock is simulated             yes   no
+//   no screen painting while the clock is simulated             yes   yes
 //   painting the client area into memory (GIF export)           yes   no
 #pragma once
 
