@@ -101,26 +101,68 @@ std::vector<std::vector<double>> MeasureWaits(const std::vector<WaitSet>& sets, 
     return over;
 }
 
-// The floor under any pass that blocks for at most a millisecond: a bare
-// loop that sleeps until each step of the counter and does nothing else.
-double WakeFloorCpuPercent(double seconds) {
-    const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
-    if (fd < 0) return -1;
-    bench::Stopwatch sw;
-    const std::int64_t end = bench::NowNs() + std::int64_t(seconds * 1e9);
-    for (std::int64_t now = bench::NowNs(); now < end; now = bench::NowNs()) {
-        const std::int64_t next = (now / 1000000 + 1) * 1000000;
-        itimerspec when{};
-        when.it_value.tv_sec = time_t(next / 1000000000);
-        when.it_value.tv_nsec = long(next % 1000000000);
-        timerfd_settime(fd, TFD_TIMER_ABSTIME, &when, nullptr);
-        pollfd p{fd, POLLIN, 0};
-        poll(&p, 1, -1);
-        std::uint64_t expirations;
-        if (read(fd, &expirations, sizeof expirations) < 0) break;
+
+// This thread's processor time and voluntary context switches (its sleeps
+// that ended), so that two threads measured side by side in one process
+// each get their own figures.
+struct ThreadUse {
+    std::int64_t cpuNs = 0;
+    long wakeups = 0;
+    static ThreadUse Now() {
+        ThreadUse u;
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        u.cpuNs = std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+        rusage ru{};
+        getrusage(RUSAGE_THREAD, &ru);
+        u.wakeups = ru.ru_nvcsw;
+        return u;
     }
-    close(fd);
-    return sw.CpuPercent();
+};
+
+// A bare loop that sleeps until each step of the millisecond counter and
+// does nothing else, on a thread of its own until told to stop.
+class Ticker {
+public:
+    Ticker() : thread_([this] { Loop(); }) {}
+    ~Ticker() { Stop(); }
+    // Stops it and returns its processor time in per cent of one core.
+    double Stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        return percent_;
+    }
+
+private:
+    void Loop() {
+        const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
+        const ThreadUse u0 = ThreadUse::Now();
+        const std::int64_t t0 = bench::NowNs();
+        while (fd >= 0 && !stop_) {
+            const std::int64_t next = (bench::NowNs() / 1000000 + 1) * 1000000;
+            itimerspec when{};
+            when.it_value.tv_sec = time_t(next / 1000000000);
+            when.it_value.tv_nsec = long(next % 1000000000);
+            timerfd_settime(fd, TFD_TIMER_ABSTIME, &when, nullptr);
+            pollfd p{fd, POLLIN, 0};
+            poll(&p, 1, -1);
+            std::uint64_t expirations;
+            if (read(fd, &expirations, sizeof expirations) < 0) break;
+        }
+        percent_ = 100.0 * double(ThreadUse::Now().cpuNs - u0.cpuNs) / double(bench::NowNs() - t0);
+        if (fd >= 0) close(fd);
+    }
+    std::atomic<bool> stop_{false};
+    double percent_ = -1;
+    std::thread thread_;
+};
+
+// The floor under any pass that wakes at every step of the counter: the
+// bare ticker alone for a while, in per cent of one core.
+double WakeFloorCpuPercent(double seconds) {
+    Ticker ticker;
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    return ticker.Stop();
 }
 
 std::string StatsText(const bench::Stats& s) {
@@ -191,61 +233,6 @@ void Overshoot() {
         Fmt("%.2f %% of one core", WakeFloorCpuPercent(gQuick ? 1.0 : 3.0)));
     Row("overshoot with polling reference min / median / p99 / max", StatsText(bench::Summarize(pollAll)));
 }
-
-// This thread's processor time and voluntary context switches (its sleeps
-// that ended), so that two threads measured side by side in one process
-// each get their own figures.
-struct ThreadUse {
-    std::int64_t cpuNs = 0;
-    long wakeups = 0;
-    static ThreadUse Now() {
-        ThreadUse u;
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        u.cpuNs = std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-        rusage ru{};
-        getrusage(RUSAGE_THREAD, &ru);
-        u.wakeups = ru.ru_nvcsw;
-        return u;
-    }
-};
-
-// A bare loop that sleeps until each step of the millisecond counter and
-// does nothing else, on a thread of its own until told to stop.
-class Ticker {
-public:
-    Ticker() : thread_([this] { Loop(); }) {}
-    ~Ticker() { Stop(); }
-    // Stops it and returns its processor time in per cent of one core.
-    double Stop() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        return percent_;
-    }
-
-private:
-    void Loop() {
-        const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
-        const ThreadUse u0 = ThreadUse::Now();
-        const std::int64_t t0 = bench::NowNs();
-        while (fd >= 0 && !stop_) {
-            const std::int64_t next = (bench::NowNs() / 1000000 + 1) * 1000000;
-            itimerspec when{};
-            when.it_value.tv_sec = time_t(next / 1000000000);
-            when.it_value.tv_nsec = long(next % 1000000000);
-            timerfd_settime(fd, TFD_TIMER_ABSTIME, &when, nullptr);
-            pollfd p{fd, POLLIN, 0};
-            poll(&p, 1, -1);
-            std::uint64_t expirations;
-            if (read(fd, &expirations, sizeof expirations) < 0) break;
-        }
-        percent_ = 100.0 * double(ThreadUse::Now().cpuNs - u0.cpuNs) / double(bench::NowNs() - t0);
-        if (fd >= 0) close(fd);
-    }
-    std::atomic<bool> stop_{false};
-    double percent_ = -1;
-    std::thread thread_;
-};
 
 void WholeRun() {
     const int item = gQuick ? 3 : 0;

@@ -93,6 +93,16 @@ FinalState Capture() {
     return f;
 }
 
+
+template <class T, class F>
+std::string List(const std::array<T, 10>& a, F f) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < a.size(); ++i) out += (i ? "," : "") + f(a[i]);
+    return out + "]";
+}
+
+}  // namespace
+
 std::string Quote(const std::string& s) {
     std::string out = "\"";
     for (unsigned char c : s) {
@@ -109,15 +119,6 @@ std::string Quote(const std::string& s) {
     }
     return out + "\"";
 }
-
-template <class T, class F>
-std::string List(const std::array<T, 10>& a, F f) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < a.size(); ++i) out += (i ? "," : "") + f(a[i]);
-    return out + "]";
-}
-
-}  // namespace
 
 void UseOffscreenPlatform() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
 

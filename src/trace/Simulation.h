@@ -66,6 +66,9 @@ void Simulate(const Options& options, const Sink& sink);
 // The same, collecting the events.
 std::vector<Event> Simulate(const Options& options);
 
+// Text as a JSON string, quotes included; control characters escaped.
+std::string Quote(const std::string& s);
+
 // One line of the timeline, as JSON.
 std::string ToJson(const Event& e);
 

@@ -114,18 +114,6 @@ std::map<std::string, std::string> Beschriftungen(const std::vector<std::string>
     return captions;
 }
 
-std::string Quote(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c >= 0x20) {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
 
 }  // namespace
 
@@ -231,7 +219,7 @@ EMSCRIPTEN_KEEPALIVE const char* zl_leiste() {
     gJson += "],\"saetze\":[";
     for (std::size_t i = 0; i < gLeiste.saetze.size(); ++i)
         gJson += std::string(i ? "," : "") + "[" + std::to_string(gLeiste.saetze[i].t) + "," +
-                 Quote(gLeiste.saetze[i].text) + "]";
+                 trace::Quote(gLeiste.saetze[i].text) + "]";
     gJson += "]}";
     return gJson.c_str();
 }
