@@ -32,3 +32,13 @@ export async function openPage(browser, file, viewport = { width: 680, height: 4
   await page.waitForSelector('.gd-window', { state: 'visible' });
   return { context, page, errors };
 }
+
+// A check that failed; a test stops at its first.
+export class Failure extends Error {}
+export function expect(ok, what) {
+  if (!ok) throw new Failure(what);
+}
+export function expectEqual(actual, expected, what) {
+  const a = JSON.stringify(actual), e = JSON.stringify(expected);
+  expect(a === e, `${what}: got ${a}, expected ${e}`);
+}

@@ -11,7 +11,7 @@ import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
-import { launch, openPage, pageUrl } from './browser.mjs';
+import { launch, openPage, pageUrl, Failure, expect, expectEqual } from './browser.mjs';
 
 const dir = process.argv[2] || 'build-web';
 const only = process.argv.slice(3);
@@ -31,14 +31,6 @@ function timeline(...args) {
 const values = (events, control, prop) =>
   events.filter((e) => e.set === control && e.prop === prop).map((e) => e.value);
 
-class Failure extends Error {}
-function expect(ok, what) {
-  if (!ok) throw new Failure(what);
-}
-function expectEqual(actual, expected, what) {
-  const a = JSON.stringify(actual), e = JSON.stringify(expected);
-  expect(a === e, `${what}: got ${a}, expected ${e}`);
-}
 
 // The page's view of the window: names are what a screen reader reads.
 const card = (page, i) => page.locator('.gd-client > .gd-panel').nth(i);

@@ -7,7 +7,7 @@
 //   node tests/web/zeitleiste.mjs build-web [name...]
 import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
-import { launch, pageUrl } from './browser.mjs';
+import { launch, pageUrl, Failure, expect, expectEqual } from './browser.mjs';
 
 const dir = process.argv[2] || 'build-web';
 const only = process.argv.slice(3);
@@ -23,14 +23,6 @@ const NAMES = ['Panel01', 'Panel02', 'Panel03', 'Panel04', 'Panel05', 'Panel06',
 const COLOURS = { clBtnFace: 'rgb(240, 240, 240)', clLime: 'rgb(0, 255, 0)', clAqua: 'rgb(0, 255, 255)',
                   clRed: 'rgb(255, 0, 0)' };
 
-class Failure extends Error {}
-function expect(ok, what) {
-  if (!ok) throw new Failure(what);
-}
-function expectEqual(actual, expected, what) {
-  const a = JSON.stringify(actual), e = JSON.stringify(expected);
-  expect(a === e, `${what}: got ${a}, expected ${e}`);
-}
 
 // The trace driver's timeline of procedure v on row.
 function timeline(v, row) {

@@ -24,6 +24,11 @@ set(GD_ASYNCIFY_NEVER_SLEEP
   "'*TControl::Set*','*TControl::Written*','*TRadioGroup::Set*','*TRadioGroup::Arrange*','*TRadioGroup::Step*'"
   "'*backend::Set*','*backend::Create*'")
 list(JOIN GD_ASYNCIFY_NEVER_SLEEP "," GD_ASYNCIFY_NEVER_SLEEP)
+# The pages' shells take the window's look from one file.
+file(READ ${GD_WEB_DIR}/fenster.css GD_FENSTER_CSS)
+configure_file(${GD_WEB_DIR}/shell.html ${CMAKE_BINARY_DIR}/shell/programm.html @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/src/zeitleiste/shell.html ${CMAKE_BINARY_DIR}/shell/zeitleiste.html @ONLY)
+
 set(GD_WEB_LINK
   -Os -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['gd_sleep']" -sASYNCIFY_STACK_SIZE=${GD_ASYNCIFY_STACK}
   "-sASYNCIFY_REMOVE=[${GD_ASYNCIFY_NEVER_SLEEP}]"
@@ -33,9 +38,9 @@ set(GD_WEB_LINK
 add_executable(grafische_darstellung src/app/grafische_darstellung_P.cpp)
 target_link_libraries(grafische_darstellung PRIVATE gd_web_core)
 set_target_properties(grafische_darstellung PROPERTIES SUFFIX ".html"
-  LINK_DEPENDS "${GD_WEB_DIR}/library.js;${GD_WEB_DIR}/shell.html")
+  LINK_DEPENDS "${GD_WEB_DIR}/library.js;${CMAKE_BINARY_DIR}/shell/programm.html")
 target_link_options(grafische_darstellung PRIVATE ${GD_WEB_LINK}
-  -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${GD_WEB_DIR}/shell.html)
+  -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${CMAKE_BINARY_DIR}/shell/programm.html)
 
 add_executable(grafische_darstellung_trace src/trace/main_node.cpp src/trace/Simulation.cpp src/trace/Argumente.cpp)
 target_link_libraries(grafische_darstellung_trace PRIVATE gd_web_core)
@@ -49,9 +54,9 @@ target_link_options(grafische_darstellung_trace PRIVATE ${GD_WEB_LINK}
 add_executable(web_ansage tests/web/ansage.cpp)
 target_link_libraries(web_ansage PRIVATE gd_web_core)
 set_target_properties(web_ansage PROPERTIES SUFFIX ".html"
-  LINK_DEPENDS "${GD_WEB_DIR}/library.js;${GD_WEB_DIR}/shell.html")
+  LINK_DEPENDS "${GD_WEB_DIR}/library.js;${CMAKE_BINARY_DIR}/shell/programm.html")
 target_link_options(web_ansage PRIVATE ${GD_WEB_LINK}
-  -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${GD_WEB_DIR}/shell.html)
+  -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${CMAKE_BINARY_DIR}/shell/programm.html)
 
 # The page that shows any run step by step (src/zeitleiste): one HTML file.
 # The program runs there only on the simulated clock, whose passes never
@@ -62,9 +67,9 @@ set(GD_ZL_DIR ${PROJECT_SOURCE_DIR}/src/zeitleiste)
 add_executable(zeitleiste src/zeitleiste/Zeitleiste.cpp src/trace/Simulation.cpp src/trace/Argumente.cpp)
 target_link_libraries(zeitleiste PRIVATE gd_web_core)
 set_target_properties(zeitleiste PROPERTIES SUFFIX ".html"
-  LINK_DEPENDS "${GD_WEB_DIR}/library.js;${GD_ZL_DIR}/shell.html;${GD_ZL_DIR}/zeitleiste.js")
+  LINK_DEPENDS "${GD_WEB_DIR}/library.js;${CMAKE_BINARY_DIR}/shell/zeitleiste.html;${GD_ZL_DIR}/zeitleiste.js")
 set(GD_ZL_LINK ${GD_WEB_LINK})
 list(FILTER GD_ZL_LINK EXCLUDE REGEX "^-sASYNCIFY_REMOVE=")
 target_link_options(zeitleiste PRIVATE ${GD_ZL_LINK}
-  -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${GD_ZL_DIR}/shell.html --pre-js ${GD_ZL_DIR}/zeitleiste.js
+  -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${CMAKE_BINARY_DIR}/shell/zeitleiste.html --pre-js ${GD_ZL_DIR}/zeitleiste.js
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']" "-sASYNCIFY_ONLY=['main']")
