@@ -26,6 +26,7 @@ set(GD_ASYNCIFY_NEVER_SLEEP
 list(JOIN GD_ASYNCIFY_NEVER_SLEEP "," GD_ASYNCIFY_NEVER_SLEEP)
 # The pages' shells take the window's look from one file.
 file(READ ${GD_WEB_DIR}/fenster.css GD_FENSTER_CSS)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${GD_WEB_DIR}/fenster.css)
 configure_file(${GD_WEB_DIR}/shell.html ${CMAKE_BINARY_DIR}/shell/programm.html @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/src/zeitleiste/shell.html ${CMAKE_BINARY_DIR}/shell/zeitleiste.html @ONLY)
 
