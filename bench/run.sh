@@ -20,7 +20,7 @@ trap 'rm -f "$out"' EXIT
   echo "system: $(uname -sr), Qt $(dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null || echo '?'), load average $(cut -d' ' -f1-3 /proc/loadavg)"
 } | tee "$out"
 QT_QPA_PLATFORM=offscreen "$dir/bench/clock_bench" "${quick[@]}" | tee -a "$out"
-xvfb-run -a "$dir/bench/startup_bench" "$rounds" "$dir/bench/bench_programm" "$dir/bench/bench_bare_window" "$dir/bench/bench_bare_text" \
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$dir/bench/startup_bench" "$rounds" "$dir/bench/bench_programm" "$dir/bench/bench_bare_window" "$dir/bench/bench_bare_text" \
   | tee -a "$out" || true
 met=$(grep -c '| yes |$' "$out" || true)
 missed=$(grep -c '| no |$' "$out" || true)

@@ -165,7 +165,7 @@ struct Grabs {
 Grabs Grab(int scale, int dpi, const std::string& program) {
     char dir[] = "/tmp/test_dpi_XXXXXX";
     if (mkdtemp(dir) == nullptr) return {};
-    const std::string screen = "-screen 0 2000x1500x24 -dpi " + std::to_string(dpi);
+    const std::string screen = "-noreset -screen 0 2000x1500x24 -dpi " + std::to_string(dpi);
     const std::string command = "xvfb-run -a -s '" + screen + "' bash '" DPI_SCRIPT "' " + std::to_string(scale) +
                                 " " + dir + " '" + gSelf + "' " + program;
     Grabs g;

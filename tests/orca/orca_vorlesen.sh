@@ -60,7 +60,7 @@ printf 'default_driver=null\n' > "$HOME/.libao"
 
 # --- The X server.
 exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset > "$work/xvfb.log" 2>&1 &
 pids+=($!)
 read -r -t 20 nummer <&"$fd" || { echo "FAILED: Xvfb did not start"; exit 1; }
 export DISPLAY=":$nummer"

@@ -100,8 +100,8 @@ echo "the program ended after the close request (exit \$?)"
 SITZUNG
 read -ra menu <<< "$(exec_of 'Desktop Entry')"
 read -ra beamer <<< "$(exec_of 'Desktop Action beamer')"
-env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR xvfb-run -a -s "-screen 0 1600x1200x24" bash "$work/sitzung.sh" "${menu[@]}" 632x426
-env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR xvfb-run -a -s "-screen 0 1600x1200x24" bash "$work/sitzung.sh" "${beamer[@]}" 1264x852
+env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" bash "$work/sitzung.sh" "${menu[@]}" 632x426
+env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" bash "$work/sitzung.sh" "${beamer[@]}" 1264x852
 
 echo "-- removing it"
 dpkg-query -L "$paket" > "$work/dateien"

@@ -27,10 +27,13 @@ LOST="grafische_darstellung: the connection to the display was lost (the X serve
 
 # Starts an X server with a screen of the given size; sets DISPLAY and xpid.
 # Xvfb writes its display number, a newline after it, once it takes clients.
+# -noreset: by default the server resets when its last client leaves, and a
+# client that connects during the reset is refused; the probe below is such
+# a last client, and openbox started right after it failed now and then.
 server() {
     local nummer="$work/display.$RANDOM" i n=""
     : >"$nummer"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 "$1" 3>"$nummer" 2>/dev/null &
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "$1" 3>"$nummer" 2>/dev/null &
     xpid=$!
     for ((i = 0; i < GRENZE * 20; i++)); do
         [[ "$(tail -c 1 "$nummer" | od -An -c)" == *'\n'* ]] && break
