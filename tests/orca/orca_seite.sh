@@ -54,8 +54,9 @@ if ! grep -q '^ready ' "$plog" 2>/dev/null; then
     exit 1
 fi
 
-if warte_auf 'Grafische Darstellung von Sortierverfahren' && warte_auf 'Druckknopf' &&
-    gesagt | grep -q -E 'Start\.? +Druckknopf'; then
+# The window's title comes with the page: the frame may first be said as
+# "Chromium", the page's title then in "Laden von … abgeschlossen".
+if warte_auf_gesagt 'Grafische Darstellung von Sortierverfahren.*Start\.? +Druckknopf'; then
     ok "the page's title and Start are spoken once it has loaded"
 else
     fail "the page's title and Start are spoken once it has loaded"

@@ -1,7 +1,7 @@
 # Sourced by the screen-reader tests: a headless desktop with a screen reader
 # in German whose speech is written down. Sets work, pids, passed, failed,
 # gesprochen; gives ok, fail, warte_auf, zeilen, warte_auf_stille, taste,
-# gesagt and pruefe_tabulator.
+# gesagt, warte_auf_gesagt and pruefe_tabulator.
 # Every process is started here and ended, by its pid, when the test exits.
 # GRENZE (seconds) bounds each wait for speech; it only stops a hung test.
 GRENZE=${GRENZE:-40}
@@ -126,6 +126,16 @@ warte_auf_stille() {
 taste() { xdotool key --clearmodifiers "$1"; }
 # What was spoken in full from the given line on, on one line.
 gesagt() { tail -n +"$((${1:-0} + 1))" "$gesprochen" | grep '^ende ' | cut -d' ' -f3- | tr '\n' ' '; }
+# Waits until that matches the pattern (extended regular expression), which
+# may span sentences.
+warte_auf_gesagt() {
+    local muster="$1" ab="${2:-0}" i
+    for ((i = 0; i < GRENZE * 10; i++)); do
+        gesagt "$ab" | grep -q -E "$muster" && return 0
+        sleep 0.1
+    done
+    return 1
+}
 
 # From Start, Shift+Tab: the first procedure, said as a radio button with its
 # place; then Tab: back on Start (name and role may come in one piece or two).
@@ -133,7 +143,7 @@ pruefe_tabulator() {
     warte_auf_stille
     ab=$(zeilen)
     taste shift+Tab
-    if warte_auf "1 von 5" "$ab" && gesagt "$ab" | grep -q 'Tausch Sort.*Radioknopf'; then
+    if warte_auf_gesagt 'Tausch Sort.*Radioknopf.*1 von 5' "$ab"; then
         ok "Shift+Tab: Tausch Sort is said as a radio button, 1 von 5"
     else
         fail "Shift+Tab: Tausch Sort is said as a radio button, 1 von 5"
@@ -141,7 +151,7 @@ pruefe_tabulator() {
     warte_auf_stille
     ab=$(zeilen)
     taste Tab
-    if warte_auf 'Druckknopf' "$ab" && gesagt "$ab" | grep -q -E 'Start\.? +Druckknopf'; then
+    if warte_auf_gesagt 'Start\.? +Druckknopf' "$ab"; then
         ok "Tab: back on Start"
     else
         fail "Tab: back on Start"
