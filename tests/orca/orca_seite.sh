@@ -50,7 +50,7 @@ for ((i = 0; i < GRENZE * 10; i++)); do
     sleep 0.1
 done
 if ! grep -q '^ready ' "$plog" 2>/dev/null; then
-    fail "the page did not open: $(tail -c 600 "$work/node.log")"
+    fail "the page did not open: $(tail -c 600 "$work/node.log") (KEEP=1 keeps the browser's log)"
     exit 1
 fi
 
