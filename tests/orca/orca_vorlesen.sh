@@ -29,6 +29,14 @@ starte() {
     prog=$!
     pids+=("$prog")
 }
+# Once the screen reader is quiet, starts the program with item $1 selected
+# and waits until the window's title and Start are spoken.
+starte_und_hoere() {
+    warte_auf_stille
+    ab=$(zeilen)
+    starte "$1"
+    warte_auf 'Grafische Darstellung von Sortierverfahren' "$ab" && warte_auf 'Start' "$ab"
+}
 beende() {
     kill -KILL "$prog" 2>/dev/null
     wait "$prog" 2>/dev/null
@@ -38,10 +46,7 @@ beende() {
 : > "$out/gesprochen.txt"
 for item in ${ITEMS:-0 1 2 3 4}; do
     name="${namen[item]}"
-    warte_auf_stille
-    ab=$(zeilen)
-    starte "$item"
-    if warte_auf 'Grafische Darstellung von Sortierverfahren' "$ab" && warte_auf 'Start' "$ab"; then
+    if starte_und_hoere "$item"; then
         ok "$name: the title and Start are spoken at launch"
     else
         # Now and then the screen reader misses a new window's first focus
@@ -49,10 +54,7 @@ for item in ${ITEMS:-0 1 2 3 4}; do
         # launch tells that apart from a window that is never announced.
         echo "note: $name: nothing said at launch; launching once more"
         beende
-        warte_auf_stille
-        ab=$(zeilen)
-        starte "$item"
-        if warte_auf 'Grafische Darstellung von Sortierverfahren' "$ab" && warte_auf 'Start' "$ab"; then
+        if starte_und_hoere "$item"; then
             ok "$name: the title and Start are spoken at launch (second launch)"
         else
             fail "$name: the title and Start are spoken at launch"

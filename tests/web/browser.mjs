@@ -42,3 +42,26 @@ export function expectEqual(actual, expected, what) {
   const a = JSON.stringify(actual), e = JSON.stringify(expected);
   expect(a === e, `${what}: got ${a}, expected ${e}`);
 }
+
+// Runs the tests (those named in `only`, or all), each on a page of its own
+// that open(name) gives as { context, page, errors }; a test fails at its
+// first failed check or when the page reported an error. Returns how many
+// failed.
+export async function runTests(browser, tests, only, open) {
+  let failed = 0;
+  for (const [name, test] of Object.entries(tests)) {
+    if (only.length && !only.includes(name)) continue;
+    const { context, page, errors } = await open(name);
+    try {
+      await test(page, browser);
+      expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
+      console.log(`ok   ${name}`);
+    } catch (e) {
+      failed++;
+      console.log(`FAIL ${name}: ${e instanceof Failure ? e.message : e.stack}`);
+    } finally {
+      await context.close();
+    }
+  }
+  return failed;
+}

@@ -11,7 +11,7 @@ import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
-import { launch, openPage, pageUrl, Failure, expect, expectEqual } from './browser.mjs';
+import { launch, openPage, pageUrl, runTests, Failure, expect, expectEqual } from './browser.mjs';
 
 const dir = process.argv[2] || 'build-web';
 const only = process.argv.slice(3);
@@ -267,21 +267,7 @@ tests.vomServer = tests.startMitDerMaus;
 const where = { vomServer: served };
 
 const browser = await launch();
-let failed = 0;
-for (const [name, test] of Object.entries(tests)) {
-  if (only.length && !only.includes(name)) continue;
-  const { context, page, errors } = await openPage(browser, where[name] || html);
-  try {
-    await test(page);
-    expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
-    console.log(`ok   ${name}`);
-  } catch (e) {
-    failed++;
-    console.log(`FAIL ${name}: ${e instanceof Failure ? e.message : e.stack}`);
-  } finally {
-    await context.close();
-  }
-}
+let failed = await runTests(browser, tests, only, (name) => openPage(browser, where[name] || html));
 // Sentences for screen readers: spoken politely from a visually hidden live
 // region, each sentence once as given (the same one twice is spoken twice),
 // without moving the focus or changing the picture.

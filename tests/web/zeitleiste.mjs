@@ -7,7 +7,7 @@
 //   node tests/web/zeitleiste.mjs build-web [name...]
 import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
-import { launch, pageUrl, Failure, expect, expectEqual } from './browser.mjs';
+import { launch, pageUrl, runTests, expect, expectEqual } from './browser.mjs';
 
 const dir = process.argv[2] || 'build-web';
 const only = process.argv.slice(3);
@@ -294,21 +294,7 @@ const tests = {
 };
 
 const browser = await launch();
-let failed = 0;
-for (const [name, test] of Object.entries(tests)) {
-  if (only.length && !only.includes(name)) continue;
-  const { context, page, errors } = await open(browser);
-  try {
-    await test(page, browser);
-    expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
-    console.log(`ok   ${name}`);
-  } catch (e) {
-    failed++;
-    console.log(`FAIL ${name}: ${e instanceof Failure ? e.message : e.stack}`);
-  } finally {
-    await context.close();
-  }
-}
+const failed = await runTests(browser, tests, only, () => open(browser));
 await browser.close();
 console.log(failed ? `zeitleiste: ${failed} failed` : 'zeitleiste: all passed');
 process.exit(failed ? 1 : 0);
