@@ -29,6 +29,8 @@ constexpr int kPaletteError = 4;
 struct Gif {
     int width = 0, height = 0, frames = 0;
     std::int64_t delays = 0;  // hundredths of a second
+    std::int64_t played = 0;  // the same as browsers play them: a delay under 2 as 10
+    int shortest = 1 << 30;   // the shortest delay of a frame
     bool loops = false;
     vcl::TBitmap first, last;  // the first frame, and the picture after the last
 };
@@ -55,6 +57,8 @@ Gif Decode(const std::string& path) {
         GraphicsControlBlock gcb{};
         EXPECT_EQ(DGifSavedExtensionToGCB(g, i, &gcb), GIF_OK);
         out.delays += gcb.DelayTime;
+        out.played += gcb.DelayTime < 2 ? 10 : gcb.DelayTime;
+        out.shortest = std::min(out.shortest, gcb.DelayTime);
         if (i == 0)
             for (int e = 0; e < s.ExtensionBlockCount; ++e)
                 out.loops |= s.ExtensionBlocks[e].Function == APPLICATION_EXT_FUNC_CODE &&
@@ -160,6 +164,7 @@ TEST_P(GifRun, FramesDelaysAndPictures) {
 
     const double duration = static_cast<double>(x.events.back().t + trace::kGifHoldMs) / c.speed;
     EXPECT_LE(std::abs(static_cast<double>(gif.delays) * 10 - duration), 5.0);
+    EXPECT_GE(gif.shortest, 2);
     EXPECT_TRUE(gif.loops);
 
     const std::uint64_t first = c.inputs.front().t;
@@ -190,6 +195,29 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"fast", {At(700, Action::Select, 3), At(700, Action::Start)}, 4, 1},
         Case{"projector", {At(700, Action::Select, 3), At(700, Action::Start)}, 1, 2}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// At the highest speed, moments of a run lie a hundredth of a second apart,
+// and browsers show a frame that short for a tenth. Such a picture gives way
+// to the next: no frame is shorter than two hundredths, the animation plays
+// in a browser as long as the run takes at that speed (within 1 %), and it
+// ends on the run's last picture.
+TEST(GifTiming, NoFrameShorterThanTwoHundredthsAtTheHighestSpeed) {
+    for (int item : {0, 4}) {
+        SCOPED_TRACE(item);
+        const std::vector<trace::Input> run = {At(0, Action::Select, item), At(0, Action::Start)};
+        const std::string path = TempName("speed16_" + std::to_string(item) + ".gif");
+        const Export x = ExportTo(path, run, 16);
+        ASSERT_TRUE(x.ok) << x.error;
+        const Gif gif = Decode(path);
+        std::remove(path.c_str());
+        EXPECT_GE(gif.shortest, 2);
+        const double duration = static_cast<double>(x.events.back().t + trace::kGifHoldMs) / 16;
+        EXPECT_LE(std::abs(static_cast<double>(gif.played) * 10 - duration), duration / 100)
+            << "a browser plays " << gif.played * 10 << " ms for a run of " << duration << " ms";
+        const vcl::TBitmap end = Screenshot(run, x.events.back().t + 1, 1);
+        EXPECT_LE(Difference(gif.last, end), kPaletteError);
+    }
+}
 
 // The export paints the client area a window gets on a display without a
 // window manager: the whole outer size, no pretended frame taken off it.
@@ -458,6 +486,116 @@ TEST(GifTarget, ALinkStaysALinkAndAFileKeepsItsMode) {
     RemoveDir(dir);
 }
 
+// An existing file without write permission stays as it is, as cp leaves
+// it (also for root, who could write it); once the protection is removed,
+// the picture replaces it.
+TEST(GifTarget, AWriteProtectedFileIsKept) {
+    const std::string dir = ScratchDir("schutz");
+    const std::string file = dir + "/x.gif";
+    {
+        std::FILE* f = std::fopen(file.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("alt", f);
+        std::fclose(f);
+    }
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    const std::vector<trace::Input> run = {At(0, Action::Select, 3), At(0, Action::Start)};
+    const Export refused = ExportTo(file, run, 16);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.events.empty());  // nothing ran
+    EXPECT_EQ(refused.error, "--gif " + file + ": is write-protected; remove the protection to replace it");
+    EXPECT_EQ(Slurp(file), "alt");
+    EXPECT_EQ(Entries(dir), (std::set<std::string>{".", "..", "x.gif"}));
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    const Export replaced = ExportTo(file, run, 16);
+    EXPECT_TRUE(replaced.ok) << replaced.error;
+    EXPECT_EQ(Slurp(file).rfind("GIF89a", 0), 0u);
+    RemoveDir(dir);
+}
+
+// Any name the file system takes is written, up to its 255 bytes: the
+// unfinished file beside it has a short name of its own.
+TEST(GifTarget, ANameOfAnyLengthTheFileSystemTakes) {
+    const std::string dir = ScratchDir("lang");
+    for (std::size_t length : {245u, 250u, 255u}) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'a') + ".gif";
+        const Export x = ExportTo(dir + "/" + name, {At(0, Action::Select, 3), At(0, Action::Start)}, 16);
+        EXPECT_TRUE(x.ok) << x.error;
+        EXPECT_EQ(Slurp(dir + "/" + name).rfind("GIF89a", 0), 0u);
+        EXPECT_EQ(Entries(dir), (std::set<std::string>{".", "..", name}));
+        std::remove((dir + "/" + name).c_str());
+    }
+    RemoveDir(dir);
+}
+
+// Whatever takes the target's place while the export runs (a named pipe, a
+// link to a device) is not replaced when the picture is done: the driver
+// ends with status 1, the node stays, and no unfinished file is left. The
+// driver is held inside its run by a stdout nobody reads until the node is
+// in place.
+TEST(GifTarget, ANodePutInPlaceDuringTheExportIsKept) {
+    struct Row {
+        const char* name;
+        mode_t type;
+    };
+    for (const Row& row : {Row{"pipe", S_IFIFO}, Row{"link_to_device", S_IFLNK}}) {
+        SCOPED_TRACE(row.name);
+        const std::string dir = ScratchDir(std::string("swap_") + row.name);
+        const std::string target = dir + "/x.gif", err = dir + "/err";
+        {
+            std::FILE* f = std::fopen(target.c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fputs("alt", f);
+            std::fclose(f);
+        }
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        std::vector<std::string> args = {"--gif", target, "--speed", "16"};
+        for (int run = 0; run < 8; ++run) args.push_back("--at"), args.push_back(std::to_string(run * 110000) + ":start");
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(out[0]);
+            dup2(out[1], 1);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(e, 2);
+            std::vector<char*> argv = {const_cast<char*>(TRACE_EXE)};
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(TRACE_EXE, argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        // The unfinished file appears beside the target (a bound, no timing).
+        bool part = false;
+        for (int i = 0; i < 3000 && !part; ++i) {
+            for (const std::string& e : Entries(dir)) part |= e.rfind(".gif-", 0) == 0;
+            if (!part) usleep(10000);
+        }
+        EXPECT_TRUE(part) << "no unfinished file appeared";
+        ASSERT_EQ(unlink(target.c_str()), 0);
+        if (row.type == S_IFIFO)
+            ASSERT_EQ(mkfifo(target.c_str(), 0644), 0);
+        else
+            ASSERT_EQ(symlink("/dev/null", target.c_str()), 0);
+        char buffer[1 << 16];
+        std::size_t timeline = 0;
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) timeline += static_cast<std::size_t>(n);
+        close(out[0]);
+        EXPECT_GT(timeline, sizeof buffer) << "the driver was not held inside its run";
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+        EXPECT_EQ(Slurp(err), "grafische_darstellung_trace: --gif " + target + ": exists and is not a regular file\n");
+        struct stat st {};
+        ASSERT_EQ(lstat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, row.type) << "the node was replaced";
+        std::remove(err.c_str());
+        EXPECT_EQ(Entries(dir), (std::set<std::string>{".", "..", "x.gif"}));
+        RemoveDir(dir);
+    }
+}
+
 // SIGINT or SIGTERM during an export ends the driver as the signal does, the
 // unfinished file removed and an existing target untouched. The driver is
 // held inside its run by a stdout nobody reads.
@@ -490,7 +628,7 @@ TEST(GifTarget, ASignalDuringTheExportRemovesTheUnfinishedFile) {
         // The unfinished file appears beside the target (a bound, no timing).
         bool part = false;
         for (int i = 0; i < 3000 && !part; ++i) {
-            for (const std::string& e : Entries(dir)) part |= e.rfind("x.gif.part", 0) == 0;
+            for (const std::string& e : Entries(dir)) part |= e.rfind(".gif-", 0) == 0;
             if (!part) usleep(10000);
         }
         EXPECT_TRUE(part) << "no unfinished file appeared";

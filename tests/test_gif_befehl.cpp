@@ -43,13 +43,15 @@ std::set<std::string> Entries(const std::string& dir) {
     return names;
 }
 
-// Runs exe with exactly these arguments (no shell in between).
-Ergebnis RunProgram(const std::string& exe, const std::vector<std::string>& args) {
+// Runs exe with exactly these arguments (no shell in between), in the
+// folder cwd if one is given.
+Ergebnis RunProgram(const std::string& exe, const std::vector<std::string>& args, const std::string& cwd = "") {
     const std::string dir = NewFolder(), out = dir + "/out", err = dir + "/err";
     Ergebnis r;
     const pid_t pid = fork();
     if (pid == 0) {
         if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(125);
         std::vector<std::string> copy = args;
         std::vector<char*> argv{const_cast<char*>(exe.c_str())};
         for (auto& a : copy) argv.push_back(a.data());
@@ -108,29 +110,48 @@ TEST(GifBefehl, WritesTheTraceDriversFileForTheSameRun) {
     rmdir(dir.c_str());
 }
 
-// A bad call: status 2, the reason and the pointer to the help on stderr,
-// nothing on stdout, nothing written.
+// A bad call: status 2, the reason in German and in the teacher's terms (the
+// options and the file name as given, the argument's number on the
+// teacher's own command line, no option of the trace driver), the pointer
+// to the help on stderr, nothing on stdout, nothing written.
 TEST(GifBefehl, BadCallsExplainInGermanAndWriteNothing) {
-    const std::string dir = NewFolder(), file = dir + "/x.gif";
+    const std::string dir = NewFolder(), file = dir + "/x.gif", schutz = dir + "/geschuetzt.gif";
+    {
+        std::ofstream f(schutz);
+        f << "alt";
+    }
+    ASSERT_EQ(chmod(schutz.c_str(), 0444), 0);
     struct Row {
         std::vector<std::string> args;
-        std::string reason;
+        std::string reason;  // the whole line after "sortierverfahren-gif: "
     };
     const Row rows[] = {
-        {{}, "Es fehlen VERFAHREN und DATEI.gif"},
-        {{"quick"}, "Es fehlt DATEI.gif"},
-        {{"heap", file}, "heap: kein Verfahren"},
-        {{"5", file}, "5: kein Verfahren"},
-        {{"", file}, ": kein Verfahren"},
-        {{"quick", file, "noch.gif"}, "noch.gif: zu viel"},
+        {{}, "Welches Verfahren? Es fehlen VERFAHREN und DATEI.gif"},
+        {{"quick"}, "Es fehlt DATEI.gif, die Datei für das Bild"},
+        {{"heap", file}, "heap: kein Verfahren; erwartet ist tausch, bubble, auswaehlen, einfuegen oder quick"},
+        {{"5", file}, "5: kein Verfahren; erwartet ist tausch, bubble, auswaehlen, einfuegen oder quick"},
+        {{"", file}, ": kein Verfahren; erwartet ist tausch, bubble, auswaehlen, einfuegen oder quick"},
+        {{"quick", file, "noch.gif"}, "noch.gif: zu viel; erwartet sind nur VERFAHREN und DATEI.gif"},
         {{"quick", ""}, "Der Dateiname ist leer"},
         {{"--tempo", "2", "quick", file}, "--tempo: unbekannte Option"},
         {{"quick", file, "--speed"}, "--speed: der Wert fehlt"},
-        {{"--speed", "20", "quick", file}, "--speed 20"},
-        {{"--scale", "0", "quick", file}, "--scale 0"},
-        {{"--reihe", "10,11", "quick", file}, "--reihe 10,11: expected ten whole numbers"},
-        {{"quick", dir}, dir},
-        {{"quick", dir + "/fehlt/x.gif"}, dir + "/fehlt/x.gif"},
+        {{"--speed", "20", "quick", file}, "--speed 20: erwartet ist eine Zahl von 0.25 bis 16, etwa 2 oder 0.5"},
+        {{"--speed", "0,5", "quick", file},
+         "--speed 0,5: erwartet ist eine Zahl von 0.25 bis 16, etwa 2 oder 0.5 (mit Punkt statt Komma)"},
+        {{"--scale", "0", "quick", file}, "--scale 0: erwartet ist eine Zahl von 1 bis 4, etwa 2 oder 1.5"},
+        {{"--reihe", "10,11", "quick", file},
+         "--reihe 10,11: erwartet sind zehn ganze Zahlen von 10 bis 99, durch Kommas getrennt"},
+        {{"--reihe", "10,11,12,13,14,15,16,17,18,19", "--reihe", "10,11", "quick", file},
+         "--reihe: zweimal angegeben; bitte nur einmal"},
+        {{"--speed", "2", "--speed", "3", "quick", file}, "--speed: zweimal angegeben; bitte nur einmal"},
+        {{"quick", "x\n.gif"}, "Argument 2 enthält ein Steuerzeichen"},
+        {{"--scale", "2", "quick", file + "\t"}, "Argument 4 enthält ein Steuerzeichen"},
+        {{"--", "--speed", file}, "--speed: kein Verfahren; erwartet ist tausch, bubble, auswaehlen, einfuegen oder quick"},
+        {{"quick", dir}, dir + ": ist ein Ordner, kein Dateiname"},
+        {{"quick", dir + "/fehlt/x.gif"}, dir + "/fehlt/x.gif: lässt sich nicht schreiben (den Ordner gibt es nicht)"},
+        {{"quick", schutz},
+         schutz + ": ist schreibgeschützt und bleibt, wie sie ist; zum Ersetzen erst den Schutz aufheben (chmod u+w " +
+             schutz + ")"},
     };
     const std::set<std::string> before = Entries(dir);
     for (const Row& row : rows) {
@@ -138,11 +159,39 @@ TEST(GifBefehl, BadCallsExplainInGermanAndWriteNothing) {
         const Ergebnis e = Export(row.args);
         EXPECT_EQ(e.status, 2);
         EXPECT_EQ(e.out, "");
-        EXPECT_EQ(e.err.rfind("sortierverfahren-gif: ", 0), 0u) << e.err;
-        EXPECT_NE(e.err.find(row.reason), std::string::npos) << e.err;
-        EXPECT_NE(e.err.find("\n(Hilfe: sortierverfahren-gif --help)\n"), std::string::npos) << e.err;
+        EXPECT_EQ(e.err, "sortierverfahren-gif: " + row.reason + "\n(Hilfe: sortierverfahren-gif --help)\n");
         EXPECT_EQ(Entries(dir), before);
     }
+    EXPECT_EQ(ReadFile(schutz), "alt");
+    chmod(schutz.c_str(), 0644);
+    std::remove(schutz.c_str());
+    rmdir(dir.c_str());
+}
+
+// "--" ends the options: a file name that begins with a minus is written.
+TEST(GifBefehl, TwoMinusesEndTheOptions) {
+    const std::string dir = NewFolder();
+    const Ergebnis e = RunProgram(GIF_BEFEHL, {"--speed", "16", "--", "einfuegen", "-bild.gif"}, dir);
+    EXPECT_EQ(e.status, 0) << e.err;
+    EXPECT_EQ(e.err, "");
+    EXPECT_EQ(ReadFile(dir + "/-bild.gif").rfind("GIF89a", 0), 0u);
+    EXPECT_EQ(Entries(dir), (std::set<std::string>{".", "..", "-bild.gif"}));
+    std::remove((dir + "/-bild.gif").c_str());
+    rmdir(dir.c_str());
+}
+
+// A write that fails on the way (here at the file size limit) is said in
+// German with the system's reason; status 1, no file left.
+TEST(GifBefehl, AFailedWriteIsSaidInGerman) {
+    const std::string dir = NewFolder(), file = dir + "/x.gif";
+    const Ergebnis e = RunProgram("/bin/bash", {"-c", "trap '' XFSZ; ulimit -f 4; exec \"$0\" einfuegen \"$1\"",
+                                                GIF_BEFEHL, file});
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.out, "");
+    EXPECT_EQ(e.err, "sortierverfahren-gif: " + file +
+                         ": das Schreiben misslang (die Datei wird zu groß); eine Datei dieses Namens bleibt, wie sie "
+                         "war\n");
+    EXPECT_EQ(Entries(dir), (std::set<std::string>{".", ".."}));
     rmdir(dir.c_str());
 }
 

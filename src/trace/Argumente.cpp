@@ -74,35 +74,8 @@ bool ParseDecimal(const std::string& s, double& value) {
     return true;
 }
 
-// A number in [low, high], written as ParseDecimal reads it.
-bool ParseFactor(const std::string& s, double low, double high, double& value) {
-    double v = 0;
-    if (!ParseDecimal(s, v) || !(v >= low && v <= high)) return false;
-    value = v;
-    return true;
-}
-
 bool TakesValue(const std::string& a) {
     return a == "--tick-start" || a == "--at" || a == "--gif" || a == "--speed" || a == "--scale" || a == "--row";
-}
-
-// Ten captions of two digits each, 10 to 99, separated by commas: with two
-// digits each, the program's comparison of captions as text orders them as
-// numbers.
-bool ParseRow(const std::string& v, std::vector<std::string>& row) {
-    std::vector<std::string> cards;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t comma = v.find(',', from);
-        cards.push_back(v.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-        if (comma == std::string::npos) break;
-        from = comma + 1;
-    }
-    if (cards.size() != 10) return false;
-    for (const std::string& c : cards)
-        if (c.size() != 2 || c[0] < '1' || c[0] > '9' || c[1] < '0' || c[1] > '9') return false;
-    row = cards;
-    return true;
 }
 
 bool ParseAt(const std::string& v, Options& options, std::string& error) {
@@ -142,6 +115,29 @@ bool ParseAt(const std::string& v, Options& options, std::string& error) {
 }
 
 }  // namespace
+
+bool ParseFactor(const std::string& s, double low, double high, double& value) {
+    double v = 0;
+    if (!ParseDecimal(s, v) || !(v >= low && v <= high)) return false;
+    value = v;
+    return true;
+}
+
+bool ParseRow(const std::string& v, std::vector<std::string>& row) {
+    std::vector<std::string> cards;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = v.find(',', from);
+        cards.push_back(v.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    if (cards.size() != 10) return false;
+    for (const std::string& c : cards)
+        if (c.size() != 2 || c[0] < '1' || c[0] > '9' || c[1] < '0' || c[1] > '9') return false;
+    row = cards;
+    return true;
+}
 
 bool AsksForHelp(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "trace/GifExport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -47,10 +48,16 @@ bool GifExport::Run(const Options& options, const Sink& sink, std::string& error
         vcl::TForm* form = vcl::Application.MainForm();
         if (!failure.empty() || form == nullptr) return;
         vcl::PaintClientArea(*form, options.scale, painted);
-        // A moment less than a hundredth after the previous one replaces it.
+        // A picture that would be shown for less than the shortest delay
+        // gives way to the next one, which is shown from its moment on: the
+        // frames' delays still add up to the timeline's.
         if (pending) {
             const std::int64_t delay = hundredths(t) - hundredths(pendingAt);
-            if (delay > 0 && !writer_.AddFrame(waiting, delay, failure)) return;
+            if (delay < kShortestGifDelay) {
+                std::swap(waiting, painted);
+                return;
+            }
+            if (!writer_.AddFrame(waiting, delay, failure)) return;
         }
         std::swap(waiting, painted);
         pendingAt = t;
@@ -66,7 +73,7 @@ bool GifExport::Run(const Options& options, const Sink& sink, std::string& error
             if (dirty) paint(moment);
             if (pending && failure.empty()) {
                 const std::int64_t delay = hundredths(e.t + kGifHoldMs) - hundredths(pendingAt);
-                writer_.AddFrame(waiting, delay > 0 ? delay : 1, failure);
+                writer_.AddFrame(waiting, std::max(delay, kShortestGifDelay), failure);
             }
         } else if (Visible(e)) {
             moment = e.t;

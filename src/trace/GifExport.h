@@ -26,6 +26,9 @@ public:
     bool Run(const Options& options, const Sink& sink, std::string& error);
     // Frames written so far.
     int Frames() const { return writer_.Frames(); }
+    // After a failure of the file: what failed (see GifWriter).
+    GifProblem Problem() const { return writer_.Problem(); }
+    int Cause() const { return writer_.Cause(); }
 
 private:
     GifWriter writer_;

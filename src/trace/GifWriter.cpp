@@ -17,7 +17,7 @@ namespace trace {
 
 namespace {
 
-constexpr int kMaxDelay = 65535;  // hundredths of a second one frame can hold
+constexpr std::int64_t kMaxDelay = 65535;  // hundredths of a second one frame can hold
 
 std::uint32_t Rgb(int r, int g, int b) {
     return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b);
@@ -107,49 +107,62 @@ bool GifWriter::Failed(const char* what, int code, std::string& error) {
     error = "--gif " + path_ + ": " + what + " failed: ";
     // A failed write or close has its cause in errno; giflib's own text for
     // it would only guess at it.
-    if ((code == E_GIF_ERR_WRITE_FAILED || code == E_GIF_ERR_DISK_IS_FULL || code == E_GIF_ERR_CLOSE_FAILED) &&
-        cause != 0)
+    const bool system =
+        (code == E_GIF_ERR_WRITE_FAILED || code == E_GIF_ERR_DISK_IS_FULL || code == E_GIF_ERR_CLOSE_FAILED) &&
+        cause != 0;
+    if (system)
         error += std::strerror(cause);
     else
         error += GifErrorString(code) ? GifErrorString(code) : "unknown error";
     Abandon();
+    problem_ = GifProblem::WriteFailed;
+    cause_ = system ? cause : 0;
+    return false;
+}
+
+bool GifWriter::Refuse(GifProblem problem, int cause, const std::string& text, std::string& error) {
+    error = "--gif " + path_ + ": " + text;
+    Abandon();
+    problem_ = problem;
+    cause_ = cause;
     return false;
 }
 
 bool GifWriter::Open(const std::string& path, std::string& error) {
     Abandon();
+    problem_ = GifProblem::None;
+    cause_ = 0;
     path_ = target_ = path;
     struct stat st {};
-    if (path.empty() || path.back() == '/' || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
-        error = "--gif " + path + ": is a folder, not a file name";
-        return false;
-    }
+    if (path.empty() || path.back() == '/' || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+        return Refuse(GifProblem::Folder, 0, "is a folder, not a file name", error);
     // Only a regular file is replaced; a device, pipe or socket (also behind
     // a link, such as /dev/stdout) is refused.
     const bool exists = stat(path.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
-        error = "--gif " + path + ": exists and is not a regular file";
-        return false;
-    }
+    if (exists && !S_ISREG(st.st_mode)) return Refuse(GifProblem::NotRegular, 0, "exists and is not a regular file", error);
     // A symbolic link stays: the picture goes to the file it points to.
     struct stat link {};
     if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
         char resolved[PATH_MAX];
-        if (!exists) {
-            error = "--gif " + path + ": is a symbolic link to nothing";
-            return false;
-        }
+        if (!exists) return Refuse(GifProblem::LinkToNothing, 0, "is a symbolic link to nothing", error);
         if (realpath(path.c_str(), resolved) == nullptr) {
-            error = "--gif " + path + ": cannot follow the symbolic link (" + std::strerror(errno) + ")";
-            return false;
+            const int cause = errno;
+            return Refuse(GifProblem::LinkUnreadable, cause,
+                          std::string("cannot follow the symbolic link (") + std::strerror(cause) + ")", error);
         }
         target_ = resolved;
     }
+    // A write-protected file stays, as cp leaves it: also for root, who may
+    // write anything, a file without any write permission is kept.
+    if (exists && ((st.st_mode & 0222) == 0 || access(target_.c_str(), W_OK) != 0))
+        return Refuse(GifProblem::WriteProtected, 0, "is write-protected; remove the protection to replace it", error);
     const bool keep = exists;
-    const std::string path_for_temp = target_;
-    std::vector<char> name(path_for_temp.begin(), path_for_temp.end());
-    const char suffix[] = ".partXXXXXX";
-    name.insert(name.end(), suffix, suffix + sizeof suffix);
+    // The temporary name is short, whatever the length of the target's.
+    const std::size_t slash = target_.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
+    std::vector<char> name(folder.begin(), folder.end());
+    const char temporary[] = ".gif-XXXXXX";
+    name.insert(name.end(), temporary, temporary + sizeof temporary);
     RemoveTempOnSignal();
     sigset_t block, old;
     sigemptyset(&block);
@@ -159,10 +172,9 @@ bool GifWriter::Open(const std::string& path, std::string& error) {
     const int cause = errno;
     if (fd >= 0) SetSignalTemp(name.data());
     sigprocmask(SIG_SETMASK, &old, nullptr);
-    if (fd < 0) {
-        error = "--gif " + path + ": cannot write (" + std::strerror(cause) + ")";
-        return false;
-    }
+    if (fd < 0)
+        return Refuse(GifProblem::CannotCreate, cause, std::string("cannot write (") + std::strerror(cause) + ")",
+                      error);
     temp_ = name.data();
     // mkstemp makes the file private: a file that is replaced keeps its
     // mode (and, where we may, its owner); a new one gets the usual mode.
@@ -202,10 +214,7 @@ std::uint8_t GifWriter::Index(std::uint32_t rgb) {
 }
 
 bool GifWriter::AddFrame(const vcl::TBitmap& picture, std::int64_t delay, std::string& error) {
-    if (gif_ == nullptr) {
-        error = "--gif " + path_ + ": not open";
-        return false;
-    }
+    if (gif_ == nullptr) return Refuse(GifProblem::Other, 0, "not open", error);
     if (frames_ == 0) {
         ColorMapObject* map = GifMakeMapObject(256, nullptr);
         if (map == nullptr) return Failed("making the palette", E_GIF_ERR_NOT_ENOUGH_MEM, error);
@@ -228,11 +237,8 @@ bool GifWriter::AddFrame(const vcl::TBitmap& picture, std::int64_t delay, std::s
         line_.resize(static_cast<std::size_t>(picture.Width));
         return PutFrames(0, 0, picture.Width, picture.Height, delay, error);
     }
-    if (picture.Width != canvas_.Width || picture.Height != canvas_.Height) {
-        error = "--gif " + path_ + ": the window changed its size";
-        Abandon();
-        return false;
-    }
+    if (picture.Width != canvas_.Width || picture.Height != canvas_.Height)
+        return Refuse(GifProblem::Other, 0, "the window changed its size", error);
     // The smallest rectangle holding every changed pixel; an unchanged
     // picture still makes a frame (one pixel) so the timing stays.
     int x0 = picture.Width, y0 = picture.Height, x1 = -1, y1 = -1;
@@ -260,11 +266,19 @@ bool GifWriter::AddFrame(const vcl::TBitmap& picture, std::int64_t delay, std::s
     return PutFrames(x0, y0, x1 - x0 + 1, y1 - y0 + 1, delay, error);
 }
 
-// A delay longer than one frame can hold goes on in frames of one unchanged pixel.
+// A delay longer than one frame can hold goes on in frames of one unchanged
+// pixel, none of them shorter than kShortestGifDelay.
 bool GifWriter::PutFrames(int x, int y, int w, int h, std::int64_t delay, std::string& error) {
-    if (!PutFrame(x, y, w, h, static_cast<int>(std::clamp<std::int64_t>(delay, 0, kMaxDelay)), error)) return false;
-    for (delay -= kMaxDelay; delay > 0; delay -= kMaxDelay)
-        if (!PutFrame(0, 0, 1, 1, static_cast<int>(std::min<std::int64_t>(delay, kMaxDelay)), error)) return false;
+    auto part = [](std::int64_t rest) {
+        if (rest <= kMaxDelay) return std::max<std::int64_t>(rest, 0);
+        return rest - kMaxDelay < kShortestGifDelay ? kMaxDelay - kShortestGifDelay : std::int64_t{kMaxDelay};
+    };
+    std::int64_t now = part(delay);
+    if (!PutFrame(x, y, w, h, static_cast<int>(now), error)) return false;
+    for (delay -= now; delay > 0; delay -= now) {
+        now = part(delay);
+        if (!PutFrame(0, 0, 1, 1, static_cast<int>(now), error)) return false;
+    }
     return true;
 }
 
@@ -299,11 +313,7 @@ bool GifWriter::PutFrame(int x, int y, int w, int h, int delay, std::string& err
 }
 
 bool GifWriter::Finish(std::string& error) {
-    if (gif_ == nullptr || frames_ == 0) {
-        error = "--gif " + path_ + ": no frame to write";
-        Abandon();
-        return false;
-    }
+    if (gif_ == nullptr || frames_ == 0) return Refuse(GifProblem::Other, 0, "no frame to write", error);
     int code = 0;
     GifFileType* gif = gif_;
     gif_ = nullptr;
@@ -311,15 +321,12 @@ bool GifWriter::Finish(std::string& error) {
     // Whatever took the target's place meanwhile is not replaced unless it
     // is a regular file.
     struct stat st {};
-    if (stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        error = "--gif " + path_ + ": exists and is not a regular file";
-        Abandon();
-        return false;
-    }
+    if (stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return Refuse(GifProblem::Replaced, 0, "exists and is not a regular file", error);
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
-        error = "--gif " + path_ + ": cannot write (" + std::strerror(errno) + ")";
-        Abandon();
-        return false;
+        const int cause = errno;
+        return Refuse(GifProblem::CannotRename, cause, std::string("cannot write (") + std::strerror(cause) + ")",
+                      error);
     }
     temp_.clear();
     SetSignalTemp("");

@@ -2,13 +2,14 @@
 // Writes one whole run of a procedure as an animated GIF, for teachers who
 // want the run on a slide or a worksheet. The window is not shown: the run
 // plays offscreen on the simulated clock, as in the trace driver.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "trace/Argumente.h"
 #include "trace/GifExport.h"
-#include "trace/Simulation.h"
 #include "vcl/Forms.h"
 
 namespace {
@@ -33,7 +34,8 @@ const char* const kHilfe =
     "oder seine Nummer im Programmfenster, von 0 (Tausch) bis 4 (Quick).\n"
     "\n"
     "DATEI.gif ist die Bilddatei, die entsteht. Eine Datei dieses Namens wird\n"
-    "ersetzt; misslingt das Schreiben, bleibt sie unverändert.\n"
+    "ersetzt, außer sie ist schreibgeschützt; misslingt das Schreiben, bleibt\n"
+    "sie unverändert.\n"
     "\n"
     "Optionen:\n"
     "  --speed F    spielt den Lauf F-mal so schnell ab, F von 0.25 bis 16\n"
@@ -45,6 +47,8 @@ const char* const kHilfe =
     "               rechts, statt 25,10,18,30,24,12,35,33,18,20; etwa eine\n"
     "               sortierte oder absteigende Reihe.\n"
     "  -h, --help   zeigt diese Hilfe.\n"
+    "  --           beendet die Optionen: was folgt, ist VERFAHREN oder DATEI.gif,\n"
+    "               auch ein Dateiname, der mit - beginnt.\n"
     "\n"
     "Das Bild läuft immer wieder von vorn. Das letzte Bild, die sortierte Reihe,\n"
     "bleibt vorher 3 Sekunden stehen, geteilt durch F: bei --speed 2 also\n"
@@ -90,27 +94,94 @@ int Aufruffehler(const std::string& text) {
     return 2;
 }
 
+// The system's reason, in German where a teacher is likely to meet it.
+std::string Grund(int cause) {
+    switch (cause) {
+        case EACCES:
+        case EPERM: return "keine Schreibberechtigung";
+        case ENOENT: return "den Ordner gibt es nicht";
+        case ENOTDIR: return "ein Teil des Pfads ist kein Ordner";
+        case ENOSPC: return "kein Platz mehr auf dem Datenträger";
+        case EDQUOT: return "der Speicherplatz des Benutzers ist aufgebraucht";
+        case EFBIG: return "die Datei wird zu groß";
+        case EROFS: return "der Datenträger ist schreibgeschützt";
+        case ENAMETOOLONG: return "der Name ist zu lang";
+        case ELOOP: return "zu viele symbolische Verknüpfungen hintereinander";
+        case EIO: return "Ein-/Ausgabefehler des Datenträgers";
+        case EXDEV: return "die Datei liegt auf einem anderen Datenträger";
+        default: return std::string("Systemfehler ") + std::to_string(cause) + " (" + std::strerror(cause) + ")";
+    }
+}
+
+// What went wrong with the file, in the teacher's words: the file name as
+// it was given, no option of the trace driver.
+std::string DateiFehler(const std::string& datei, trace::GifProblem problem, int cause) {
+    using trace::GifProblem;
+    const std::string grund = cause != 0 ? " (" + Grund(cause) + ")" : "";
+    switch (problem) {
+        case GifProblem::Folder: return datei + ": ist ein Ordner, kein Dateiname";
+        case GifProblem::NotRegular:
+            return datei + ": gibt es schon und ist keine gewöhnliche Datei (etwa ein Gerät); sie bleibt, wie sie ist";
+        case GifProblem::LinkToNothing: return datei + ": ist eine symbolische Verknüpfung ins Leere";
+        case GifProblem::LinkUnreadable: return datei + ": der symbolischen Verknüpfung lässt sich nicht folgen" + grund;
+        case GifProblem::WriteProtected:
+            return datei + ": ist schreibgeschützt und bleibt, wie sie ist; zum Ersetzen erst den Schutz aufheben (chmod u+w " +
+                   datei + ")";
+        case GifProblem::CannotCreate: return datei + ": lässt sich nicht schreiben" + grund;
+        case GifProblem::WriteFailed:
+            return datei + ": das Schreiben misslang" + grund + "; eine Datei dieses Namens bleibt, wie sie war";
+        case GifProblem::Replaced:
+            return datei + ": ist während des Schreibens zu etwas anderem als einer gewöhnlichen Datei geworden und bleibt, " +
+                   "wie sie ist";
+        case GifProblem::CannotRename:
+            return datei + ": das fertige Bild kann die Datei nicht ersetzen" + grund;
+        default: return datei + ": das Bild ließ sich nicht schreiben";
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    // The trace driver's options: the schedule of one run, the file, the
-    // speed and the scale, checked by the trace driver's own parser.
-    std::vector<std::string> driver;
+    // Each argument is said in a message, so it must fit on one line; its
+    // number is the one on the teacher's own command line.
+    for (std::size_t i = 0; i < args.size(); ++i)
+        for (unsigned char c : args[i])
+            if (c < 0x20 || c == 0x7F)
+                return Aufruffehler("Argument " + std::to_string(i + 1) + " enthält ein Steuerzeichen");
+    trace::Options options;
+    bool gesehen[3] = {};  // --speed, --scale, --reihe
     std::vector<std::string> positional;
+    bool optionen = true;  // "--" ends the options
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "-h" || a == "--help") {
+        if (optionen && a == "--") {
+            optionen = false;
+            continue;
+        }
+        if (optionen && (a == "-h" || a == "--help")) {
             std::fputs(kHilfe, stdout);
             return 0;
         }
-        if (a == "--speed" || a == "--scale" || a == "--reihe") {
+        if (optionen && (a == "--speed" || a == "--scale" || a == "--reihe")) {
             if (i + 1 >= args.size()) return Aufruffehler(a + ": der Wert fehlt");
-            driver.push_back(a == "--reihe" ? "--row" : a);
-            driver.push_back(args[++i]);
+            const std::string& v = args[++i];
+            const int welche = a == "--speed" ? 0 : a == "--scale" ? 1 : 2;
+            if (gesehen[welche]) return Aufruffehler(a + ": zweimal angegeben; bitte nur einmal");
+            gesehen[welche] = true;
+            const bool komma = v.find(',') != std::string::npos;
+            if (welche == 0 && !trace::ParseFactor(v, 0.25, 16, options.speed))
+                return Aufruffehler("--speed " + v + ": erwartet ist eine Zahl von 0.25 bis 16, etwa 2 oder 0.5" +
+                                    (komma ? " (mit Punkt statt Komma)" : ""));
+            if (welche == 1 && !trace::ParseFactor(v, 1, 4, options.scale))
+                return Aufruffehler("--scale " + v + ": erwartet ist eine Zahl von 1 bis 4, etwa 2 oder 1.5" +
+                                    (komma ? " (mit Punkt statt Komma)" : ""));
+            if (welche == 2 && !trace::ParseRow(v, options.row))
+                return Aufruffehler("--reihe " + v +
+                                    ": erwartet sind zehn ganze Zahlen von 10 bis 99, durch Kommas getrennt");
             continue;
         }
-        if (a.size() > 1 && a[0] == '-') return Aufruffehler(a + ": unbekannte Option");
+        if (optionen && a.size() > 1 && a[0] == '-') return Aufruffehler(a + ": unbekannte Option");
         positional.push_back(a);
     }
     if (positional.empty()) return Aufruffehler("Welches Verfahren? Es fehlen VERFAHREN und DATEI.gif");
@@ -121,24 +192,25 @@ int main(int argc, char** argv) {
     if (item < 0)
         return Aufruffehler(positional[0] +
                             ": kein Verfahren; erwartet ist tausch, bubble, auswaehlen, einfuegen oder quick");
-    if (positional[1].empty()) return Aufruffehler("Der Dateiname ist leer");
-    driver.insert(driver.end(), {"--at", "0:select=" + std::to_string(item), "--at", "0:start", "--gif", positional[1]});
+    const std::string& datei = positional[1];
+    if (datei.empty()) return Aufruffehler("Der Dateiname ist leer");
+    trace::Input select, start;
+    select.action = trace::Action::Select;
+    select.item = item;
+    start.action = trace::Action::Start;
+    options.inputs = {select, start};
+    options.gif = datei;
 
-    trace::Options options;
-    std::string error;
-    if (!trace::ParseArguments(driver, options, error)) {
-        if (error.rfind("--row ", 0) == 0) error = "--reihe " + error.substr(6);  // the option as the teacher gave it
-        return Aufruffehler(error);
-    }
+    std::string error;  // the trace driver's words, not shown here
     trace::GifExport gif;
-    if (!gif.Open(options, error)) return Aufruffehler(error);
+    if (!gif.Open(options, error)) return Aufruffehler(DateiFehler(datei, gif.Problem(), gif.Cause()));
     const bool written = gif.Run(options, [](const trace::Event&) {}, error);
     const int frames = gif.Frames();
     vcl::Application.Finalize();
     if (!written) {
-        std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
+        std::fprintf(stderr, "%s: %s\n", kName, DateiFehler(datei, gif.Problem(), gif.Cause()).c_str());
         return 1;
     }
-    std::printf("%s: %d Bilder geschrieben\n", positional[1].c_str(), frames);
+    std::printf("%s: %d Bilder geschrieben\n", datei.c_str(), frames);
     return 0;
 }
