@@ -128,6 +128,20 @@ for fall in unset unreachable; do
     fi
 done
 
+# --- A platform Qt cannot use (Wayland without Qt's plugin for it, or no
+# compositor; a misspelt name): one line that names it and what helps,
+# status 1, instead of Qt's abort.
+for plattform in wayland xbc; do
+    env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=$plattform "$program" >"$work/out" 2>"$work/err"
+    status=$?
+    zeile="grafische_darstellung: cannot start: Qt cannot use the platform QT_QPA_PLATFORM=$plattform "
+    if [[ $status == 1 && $(wc -l <"$work/err") == 1 && "$(cat "$work/err")" == "$zeile"*"install qt6-wayland" ]]; then
+        ok "QT_QPA_PLATFORM=$plattform: one line and status 1"
+    else
+        fail "QT_QPA_PLATFORM=$plattform: status $status, stderr: $(head -c 600 "$work/err")"
+    fi
+done
+
 # --- The display lost, idle and during a run: one line, status 1, no crash.
 for wie in xkill server; do
     for wann in idle run; do

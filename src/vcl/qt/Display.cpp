@@ -18,6 +18,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace vcl {
 namespace qt {
@@ -68,6 +69,38 @@ void ExitWhileWatching() {
         EndWith("the connection to the display was lost (the X server ended or closed it)");
 }
 
+// While the application object is being made, Qt's messages wait here: a
+// platform that cannot be used (no plugin for it, a misspelt name) ends in
+// Qt's fatal message and abort; it ends here with one line and status 1.
+// Otherwise the messages go on as usual once the application exists.
+struct StartMessage {
+    QtMsgType type;
+    QString text, formatted;
+};
+std::vector<StartMessage>* gStartMessages = nullptr;
+QtMessageHandler gBeforeStart = nullptr;
+
+void StartMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        const char* platform = std::getenv("QT_QPA_PLATFORM");
+        const QString marker = QStringLiteral("Available platform plugins are: ");
+        const qsizetype at = message.indexOf(marker);
+        const std::string available =
+            at < 0 ? std::string() : message.mid(at + marker.size()).trimmed().toStdString();
+        std::string line = platform != nullptr && *platform != '\0'
+                               ? std::string("cannot start: Qt cannot use the platform QT_QPA_PLATFORM=") + platform
+                               : std::string("cannot start: Qt cannot open its platform");
+        if (!available.empty()) {
+            std::string list = available;
+            if (list.back() == '.') list.pop_back();
+            line += " (it has " + list + ")";
+        }
+        line += "; unset QT_QPA_PLATFORM or set it to xcb, and for Wayland install qt6-wayland";
+        EndWith(line);
+    }
+    if (gStartMessages != nullptr) gStartMessages->push_back({type, message, qFormatLogMessage(type, context, message)});
+}
+
 // Native windows destroyed by somebody else.
 class DestroyWatch : public QAbstractNativeEventFilter {
 public:
@@ -115,6 +148,10 @@ bool FrameExtents(const QWidget& Window, int extents[4]) {
 }  // namespace
 
 void RequireDisplay() {
+    if (gStartMessages == nullptr) {
+        gStartMessages = new std::vector<StartMessage>;
+        gBeforeStart = qInstallMessageHandler(StartMessages);
+    }
     if (!UsesX11()) return;
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0')
@@ -129,6 +166,18 @@ void RequireDisplay() {
 }
 
 void WatchDisplay() {
+    if (gStartMessages != nullptr) {
+        qInstallMessageHandler(gBeforeStart);
+        for (const StartMessage& m : *gStartMessages) {
+            if (gBeforeStart != nullptr)
+                gBeforeStart(m.type, QMessageLogContext(), m.text);
+            else
+                std::fprintf(stderr, "%s\n", qPrintable(m.formatted));
+        }
+        delete gStartMessages;
+        gStartMessages = nullptr;
+        gBeforeStart = nullptr;
+    }
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
     static bool registered = false;
     if (!registered) {

@@ -12,9 +12,12 @@ namespace vcl {
 namespace qt {
 
 // Before the application object exists: on the X11 platform with no display
-// to reach, says so in one line and ends the process with status 1.
+// to reach, says so in one line and ends the process with status 1; so does
+// the making of the application object when Qt cannot use the platform it
+// is given (no plugin for it, a misspelt name).
 void RequireDisplay();
-// Once the application object exists: a lost connection to the display (the
+// Once the application object exists: Qt's messages of its start go on to
+// stderr as usual, and a lost connection to the display (the
 // X server ended, or a client such as xkill cut ours) ends the process at
 // once with one line and status 1, before anything tears down widgets whose
 // window system is gone.
