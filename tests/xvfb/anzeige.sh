@@ -142,6 +142,45 @@ for plattform in wayland xbc; do
     fi
 done
 
+# --- A session bus that takes connections and never answers (a bus of the
+# test's own): Qt would wait for it forever before the window opens. The
+# window opens within a few seconds (the bound is loose), one line says the
+# bus is set aside, and a close request ends the program; with Qt's
+# accessibility switched on as well.
+bus="$work/bus"
+python3 -c '
+import socket, sys
+s = socket.socket(socket.AF_UNIX)
+s.bind(sys.argv[1])
+s.listen(64)
+open(sys.argv[2], "w").close()
+taken = []
+while True:
+    taken.append(s.accept()[0])  # held open, never answered
+' "$bus" "$bus.bereit" &
+buspid=$!
+trap 'kill $pid $wmpid $xpid $buspid 2>/dev/null; rm -rf "$work"' EXIT
+for ((i = 0; i < GRENZE * 20; i++)); do [[ -e "$bus.bereit" ]] && break; sleep 0.05; done
+for a11y in 0 1; do
+    fall="a session bus that never answers (accessibility always on: $a11y)"
+    server 1024x768x24
+    log="$work/bus.log" err="$work/bus.err"
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$bus" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=$a11y "$program" >"$log" 2>"$err" &
+    pid=$!
+    win=$(timeout 10 xdotool search --sync --onlyvisible --name "Grafische Darstellung von Sortierverfahren" | head -1)
+    zeile="grafische_darstellung: the session bus (DBUS_SESSION_BUS_ADDRESS=unix:path=$bus) does not answer; the program starts without it, so a screen reader cannot read the window"
+    if [[ -n "$win" && "$(cat "$err")" == "$zeile" ]]; then
+        ok "$fall: the window opens, one line says so"
+        "$xfenster" close "$win"
+        warte_auf_ende && [[ $ende_status == 0 ]] || fail "$fall: a close request did not end the program"
+    else
+        fail "$fall: window '${win}' within 10 s, stderr: $(head -c 600 "$err")"
+    fi
+    stoppe
+done
+kill $buspid 2>/dev/null
+wait $buspid 2>/dev/null
+
 # --- The display lost, idle and during a run: one line, status 1, no crash.
 for wie in xkill server; do
     for wann in idle run; do

@@ -8,9 +8,15 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -101,6 +107,117 @@ void StartMessages(QtMsgType type, const QMessageLogContext& context, const QStr
     if (gStartMessages != nullptr) gStartMessages->push_back({type, message, qFormatLogMessage(type, context, message)});
 }
 
+// How long the session bus may take to answer before the program starts
+// without it. A bus on the same machine answers within milliseconds.
+constexpr int kBusAnswerMs = 2000;
+
+enum class Bus { Answers, Silent, Unknown };
+
+// The value of key in a D-Bus address entry ("unix:path=/run/user/1000/bus,
+// guid=..."), its %XX escapes undone; false if it is not there.
+bool AddressValue(const std::string& entry, const std::string& key, std::string& value) {
+    std::size_t at = entry.find(':');
+    while (at != std::string::npos) {
+        const std::size_t begin = at + 1, end = entry.find(',', begin);
+        const std::string pair = entry.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        if (pair.compare(0, key.size() + 1, key + "=") == 0) {
+            value.clear();
+            for (std::size_t i = key.size() + 1; i < pair.size(); ++i) {
+                if (pair[i] == '%' && i + 2 < pair.size()) {
+                    value += static_cast<char>(std::strtol(pair.substr(i + 1, 2).c_str(), nullptr, 16));
+                    i += 2;
+                } else {
+                    value += pair[i];
+                }
+            }
+            return true;
+        }
+        at = end;
+    }
+    return false;
+}
+
+// Asks the session bus for the first step of its handshake (the
+// authentication every client begins with) and waits for its answer at
+// most kBusAnswerMs. Only a bus that takes the connection and then says
+// nothing is Silent; one that cannot be reached is Unknown, since Qt finds
+// that out at once by itself.
+Bus AskSessionBus(const std::string& address) {
+    const std::string entry = address.substr(0, address.find(';'));
+    if (entry.compare(0, 5, "unix:") != 0) return Bus::Unknown;
+    sockaddr_un where{};
+    where.sun_family = AF_UNIX;
+    std::string name;
+    socklen_t length = 0;
+    if (AddressValue(entry, "path", name) && !name.empty() && name.size() < sizeof where.sun_path) {
+        std::memcpy(where.sun_path, name.data(), name.size());
+        length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size() + 1);
+    } else if (AddressValue(entry, "abstract", name) && name.size() + 1 < sizeof where.sun_path) {
+        std::memcpy(where.sun_path + 1, name.data(), name.size());
+        length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    } else {
+        return Bus::Unknown;
+    }
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return Bus::Unknown;
+    Bus result = Bus::Unknown;
+    const int connected = connect(fd, reinterpret_cast<const sockaddr*>(&where), length);
+    if (connected == 0 || errno == EAGAIN || errno == EINPROGRESS) {
+        std::string hello(1, '\0');
+        hello += "AUTH EXTERNAL ";
+        for (char c : std::to_string(geteuid())) {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(c));
+            hello += hex;
+        }
+        hello += "\r\n";
+        result = Bus::Silent;
+        std::size_t sent = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusAnswerMs);
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+            if (left <= 0) break;
+            pollfd p{fd, static_cast<short>(sent < hello.size() ? POLLOUT : POLLIN), 0};
+            const int ready = poll(&p, 1, static_cast<int>(left));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) break;
+            if (sent < hello.size()) {
+                const ssize_t n = send(fd, hello.data() + sent, hello.size() - sent, MSG_NOSIGNAL);
+                if (n < 0 && errno != EAGAIN && errno != EINTR) {
+                    result = Bus::Unknown;
+                    break;
+                }
+                if (n > 0) sent += static_cast<std::size_t>(n);
+                continue;
+            }
+            char answer[256];
+            const ssize_t n = recv(fd, answer, sizeof answer, 0);
+            if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+            result = n > 0 ? Bus::Answers : Bus::Unknown;  // an answer, or the bus hung up
+            break;
+        }
+    }
+    close(fd);
+    return result;
+}
+
+// Qt's accessibility bridge, and other parts of Qt, register with the
+// session bus and wait for its answer without a time limit: a bus that
+// takes connections and never answers would keep the window from ever
+// opening. Such a bus is set aside for this process, with one line.
+void SetAsideSilentSessionBus() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address == nullptr || *address == '\0' || AskSessionBus(address) != Bus::Silent) return;
+    const std::string line = std::string(kProgram) + ": the session bus (DBUS_SESSION_BUS_ADDRESS=" + address +
+                             ") does not answer; the program starts without it, so a screen reader cannot read "
+                             "the window\n";
+    if (write(STDERR_FILENO, line.data(), line.size()) < 0) {
+        // the program starts all the same
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 // Native windows destroyed by somebody else.
 class DestroyWatch : public QAbstractNativeEventFilter {
 public:
@@ -152,6 +269,7 @@ void RequireDisplay() {
         gStartMessages = new std::vector<StartMessage>;
         gBeforeStart = qInstallMessageHandler(StartMessages);
     }
+    SetAsideSilentSessionBus();
     if (!UsesX11()) return;
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0')

@@ -14,7 +14,9 @@ namespace qt {
 // Before the application object exists: on the X11 platform with no display
 // to reach, says so in one line and ends the process with status 1; so does
 // the making of the application object when Qt cannot use the platform it
-// is given (no plugin for it, a misspelt name).
+// is given (no plugin for it, a misspelt name). A session bus that takes
+// connections and does not answer within two seconds is set aside for the
+// process (one line on stderr): Qt would wait for it forever.
 void RequireDisplay();
 // Once the application object exists: Qt's messages of its start go on to
 // stderr as usual, and a lost connection to the display (the
