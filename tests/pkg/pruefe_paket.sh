@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # pruefe_paket.sh BUILD-DIR: checks what a user gets from the package.
 #  1. the launcher and the AppStream file pass their validators;
-#  2. cpack builds the .deb, its dependencies read off the binary;
+#  2. cpack builds the .deb, its dependencies read off the binary, and
+#     lintian finds no error and no warning in it (nor missing hardening);
 #  3. apt-get installs it: the program, the GIF command with its manual
 #     page, the launcher with its projector action, the licence; the menu
 #     entry's Exec line and the projector action's, run under Xvfb, open the
@@ -39,6 +40,18 @@ deb=("$build"/pakete/"$paket"_*.deb)
 echo "$(basename "${deb[0]}"): $(stat -c %s "${deb[0]}") bytes, installed $(dpkg-deb -f "${deb[0]}" Installed-Size) KiB"
 echo "Depends: $(dpkg-deb -f "${deb[0]}" Depends)"
 dpkg-deb -f "${deb[0]}" Depends | grep -q libqt6widgets6 || fail "Depends lacks the Qt libraries the binary links"
+dpkg-deb -f "${deb[0]}" Recommends | grep -qw qt6-wayland || fail "Recommends lacks Qt's Wayland plugin"
+
+echo "-- lintian"
+# Every tag, the informational ones too; errors and warnings fail, and so do
+# the hardening tags (informational in this lintian).
+status=0
+lintian --fail-on none --info --display-info --tag-display-limit 0 "${deb[0]}" >"$work/lintian" 2>"$work/lintian.err" || status=$?
+((status == 0)) || fail "lintian did not run (status $status): $(head -c 600 "$work/lintian.err")"
+grep -v '^N:' "$work/lintian" || true
+grep -q '^[EW]: ' "$work/lintian" && fail "lintian reports errors or warnings"
+grep -q ' hardening-' "$work/lintian" && fail "lintian finds the binaries built without the usual hardening"
+echo "lintian: no errors, no warnings, $(grep -c '^I: ' "$work/lintian") notes"
 
 echo "-- installing it"
 dpkg-query -W -f='${Status}' "$paket" 2>/dev/null | grep -q "install ok installed" && fail "$paket is installed already; remove it first"
@@ -47,7 +60,7 @@ installed_here=1
 program="$(command -v grafische_darstellung)"
 [[ "$program" == /usr/bin/grafische_darstellung ]] || fail "grafische_darstellung is not /usr/bin's but '$program'"
 launcher=/usr/share/applications/de.sortierverfahren.grafische_darstellung.desktop
-manpage=/usr/share/man/man1/sortierverfahren-gif.1
+manpage=/usr/share/man/man1/sortierverfahren-gif.1.gz
 ls "$launcher" \
    /usr/share/metainfo/de.sortierverfahren.grafische_darstellung.metainfo.xml \
    /usr/share/icons/hicolor/scalable/apps/de.sortierverfahren.grafische_darstellung.svg \
@@ -55,7 +68,9 @@ ls "$launcher" \
 grep -q '^License: GPL-3.0+$' /usr/share/doc/"$paket"/copyright || fail "the copyright file declares no licence"
 [[ "$(command -v sortierverfahren-gif)" == /usr/bin/sortierverfahren-gif ]] || fail "the GIF command is not installed"
 dpkg-deb -c "${deb[0]}" > "$work/inhalt"
-grep -q " \./usr/share/man/man1/sortierverfahren-gif\.1$" "$work/inhalt" || fail "the .deb lacks the manual page"
+for seite in sortierverfahren-gif grafische_darstellung; do
+  grep -q " \./usr/share/man/man1/$seite\.1\.gz$" "$work/inhalt" || fail "the .deb lacks the manual page of $seite"
+done
 if grep -qs '^path-exclude=/usr/share/man/' /etc/dpkg/dpkg.cfg.d/*; then
   echo "this system's dpkg leaves out manual pages (path-exclude); the .deb has it"
 else
@@ -64,6 +79,8 @@ else
   man sortierverfahren-gif 2>/dev/null | grep -Eq "sortierverfahren-gif +. +einen +Lauf +eines +Sortierverfahrens" ||
     fail "man sortierverfahren-gif does not show the page"
   echo "man sortierverfahren-gif: $(man sortierverfahren-gif 2>/dev/null | wc -l) lines"
+  man grafische_darstellung 2>/dev/null | grep -Eq "grafische_darstellung +. +Sortierverfahren +Schritt +für +Schritt" ||
+    fail "man grafische_darstellung does not show the page"
 fi
 
 echo "-- the GIF command from PATH"
