@@ -173,7 +173,9 @@ Grabs Grab(int scale, int dpi, const std::string& program) {
         ReadXwd(std::string(dir) + "/offen.xwd", g.offen);
         ReadXwd(std::string(dir) + "/gesenkt.xwd", g.gesenkt);
     }
-    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+    if (std::system(("rm -rf '" + std::string(dir) + "'").c_str()) != 0) {
+        // a folder left in the temporary directory harms no result
+    }
     return g;
 }
 

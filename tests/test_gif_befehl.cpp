@@ -149,6 +149,7 @@ TEST(GifBefehl, BadCallsExplainInGermanAndWriteNothing) {
         {{"--", "--speed", file}, "--speed: kein Verfahren; erwartet ist tausch, bubble, auswaehlen, einfuegen oder quick"},
         {{"quick", dir}, dir + ": ist ein Ordner, kein Dateiname"},
         {{"quick", dir + "/fehlt/x.gif"}, dir + "/fehlt/x.gif: lässt sich nicht schreiben (den Ordner gibt es nicht)"},
+        {{"quick", "/proc/x.gif"}, "/proc/x.gif: lässt sich nicht schreiben (der Ordner nimmt keine neue Datei an)"},
         {{"quick", schutz},
          schutz + ": ist schreibgeschützt und bleibt, wie sie ist; zum Ersetzen erst den Schutz aufheben (chmod u+w " +
              schutz + ")"},

@@ -1,7 +1,9 @@
-// sortierverfahren-gif [--speed F] [--scale S] [--reihe A,...,J] VERFAHREN DATEI.gif
+// sortierverfahren-gif [--speed F] [--scale S] [--reihe A,...,J] [--] VERFAHREN DATEI.gif
 // Writes one whole run of a procedure as an animated GIF, for teachers who
 // want the run on a slide or a worksheet. The window is not shown: the run
 // plays offscreen on the simulated clock, as in the trace driver.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -117,7 +119,13 @@ std::string Grund(int cause) {
 // it was given, no option of the trace driver.
 std::string DateiFehler(const std::string& datei, trace::GifProblem problem, int cause) {
     using trace::GifProblem;
-    const std::string grund = cause != 0 ? " (" + Grund(cause) + ")" : "";
+    std::string grund = cause != 0 ? " (" + Grund(cause) + ")" : "";
+    // A folder that exists and still says "no such file" (such as /proc)
+    // takes no new file.
+    struct stat st {};
+    const std::size_t slash = datei.rfind('/');
+    if (cause == ENOENT && stat(slash == std::string::npos ? "." : datei.substr(0, slash + 1).c_str(), &st) == 0)
+        grund = " (der Ordner nimmt keine neue Datei an)";
     switch (problem) {
         case GifProblem::Folder: return datei + ": ist ein Ordner, kein Dateiname";
         case GifProblem::NotRegular:
