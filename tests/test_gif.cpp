@@ -552,7 +552,10 @@ TEST(GifTarget, ANodePutInPlaceDuringTheExportIsKept) {
         int out[2];
         ASSERT_EQ(pipe(out), 0);
         std::vector<std::string> args = {"--gif", target, "--speed", "16"};
-        for (int run = 0; run < 8; ++run) args.push_back("--at"), args.push_back(std::to_string(run * 110000) + ":start");
+        for (int run = 0; run < 8; ++run) {
+            args.push_back("--at");
+            args.push_back(std::to_string(run * 110000) + ":start");
+        }
         const pid_t pid = fork();
         if (pid == 0) {
             close(out[0]);

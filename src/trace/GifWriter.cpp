@@ -139,7 +139,8 @@ bool GifWriter::Open(const std::string& path, std::string& error) {
     // Only a regular file is replaced; a device, pipe or socket (also behind
     // a link, such as /dev/stdout) is refused.
     const bool exists = stat(path.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) return Refuse(GifProblem::NotRegular, 0, "exists and is not a regular file", error);
+    if (exists && !S_ISREG(st.st_mode))
+        return Refuse(GifProblem::NotRegular, 0, "exists and is not a regular file", error);
     // A symbolic link stays: the picture goes to the file it points to.
     struct stat link {};
     if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {

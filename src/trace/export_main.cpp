@@ -129,17 +129,21 @@ std::string DateiFehler(const std::string& datei, trace::GifProblem problem, int
     switch (problem) {
         case GifProblem::Folder: return datei + ": ist ein Ordner, kein Dateiname";
         case GifProblem::NotRegular:
-            return datei + ": gibt es schon und ist keine gewöhnliche Datei (etwa ein Gerät); sie bleibt, wie sie ist";
+            return datei +
+                   ": gibt es schon und ist keine gewöhnliche Datei (etwa ein Gerät); sie bleibt, wie sie ist";
         case GifProblem::LinkToNothing: return datei + ": ist eine symbolische Verknüpfung ins Leere";
-        case GifProblem::LinkUnreadable: return datei + ": der symbolischen Verknüpfung lässt sich nicht folgen" + grund;
+        case GifProblem::LinkUnreadable:
+            return datei + ": der symbolischen Verknüpfung lässt sich nicht folgen" + grund;
         case GifProblem::WriteProtected:
-            return datei + ": ist schreibgeschützt und bleibt, wie sie ist; zum Ersetzen erst den Schutz aufheben (chmod u+w " +
+            return datei +
+                   ": ist schreibgeschützt und bleibt, wie sie ist; zum Ersetzen erst den Schutz aufheben (chmod u+w " +
                    datei + ")";
         case GifProblem::CannotCreate: return datei + ": lässt sich nicht schreiben" + grund;
         case GifProblem::WriteFailed:
             return datei + ": das Schreiben misslang" + grund + "; eine Datei dieses Namens bleibt, wie sie war";
         case GifProblem::Replaced:
-            return datei + ": ist während des Schreibens zu etwas anderem als einer gewöhnlichen Datei geworden und bleibt, " +
+            return datei +
+                   ": ist während des Schreibens zu etwas anderem als einer gewöhnlichen Datei geworden und bleibt, " +
                    "wie sie ist";
         case GifProblem::CannotRename:
             return datei + ": das fertige Bild kann die Datei nicht ersetzen" + grund;

@@ -91,8 +91,7 @@ void StartMessages(QtMsgType type, const QMessageLogContext& context, const QStr
         const char* platform = std::getenv("QT_QPA_PLATFORM");
         const QString marker = QStringLiteral("Available platform plugins are: ");
         const qsizetype at = message.indexOf(marker);
-        const std::string available =
-            at < 0 ? std::string() : message.mid(at + marker.size()).trimmed().toStdString();
+        const std::string available = at < 0 ? std::string() : message.mid(at + marker.size()).trimmed().toStdString();
         std::string line = platform != nullptr && *platform != '\0'
                                ? std::string("cannot start: Qt cannot use the platform QT_QPA_PLATFORM=") + platform
                                : std::string("cannot start: Qt cannot open its platform");
@@ -104,7 +103,8 @@ void StartMessages(QtMsgType type, const QMessageLogContext& context, const QStr
         line += "; unset QT_QPA_PLATFORM or set it to xcb, and for Wayland install qt6-wayland";
         EndWith(line);
     }
-    if (gStartMessages != nullptr) gStartMessages->push_back({type, message, qFormatLogMessage(type, context, message)});
+    if (gStartMessages != nullptr)
+        gStartMessages->push_back({type, message, qFormatLogMessage(type, context, message)});
 }
 
 // How long the session bus may take to answer before the program starts
