@@ -1,6 +1,7 @@
 // What the narrator says during runs, on the simulated clock: the sentences,
 // when they are published and how far behind the picture they fall, with
 // speech taking as long as the narrator plans for.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,60 @@ TEST(Erzaehler, NestedRunIsSaidAsSuch) {
     EXPECT_TRUE(hat("Innerer Lauf fertig: 10, 12, 18, 18, 20, 24, 25, 30, 33, 35. Tausch Sort läuft weiter."));
     ASSERT_FALSE(texte.empty());
     EXPECT_EQ(texte.back().rfind("Tausch Sort fertig: ", 0), 0u) << texte.back();
+}
+
+// A burst of clicks on "Start" during a run nests runs faster than speech
+// can follow. The burst is said once, short, with the depth it reached, and
+// the narration stays within a few seconds of the picture for the whole
+// nested play, to the end of the outermost run.
+TEST(Erzaehler, BurstOfStartsIsSaidOnce) {
+    struct Case {
+        const char* name;
+        int clicks;
+        std::uint64_t abstand;  // ms between the clicks
+        std::string satz;       // what is said of the burst
+        bool abgewiesen;        // the burst reached the most runs the program allows
+    };
+    const std::vector<Case> cases = {
+        {"3 clicks at once", 3, 0, "Neuer Lauf mitten im Lauf, Tiefe 4: Tausch Sort.", false},
+        {"3 clicks 100 ms apart", 3, 100, "Neuer Lauf mitten im Lauf, Tiefe 4: Tausch Sort.", false},
+        {"70 clicks at once", 70, 0, "Neuer Lauf mitten im Lauf, Tiefe 64: Tausch Sort.", true},
+        {"70 clicks 30 ms apart", 70, 30, "Neuer Lauf mitten im Lauf, Tiefe 64: Tausch Sort.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<trace::Input> inputs = {At(0, Action::Select, 0), At(0, Action::Start)};
+        for (int k = 0; k < c.clicks; ++k) inputs.push_back(At(5000 + k * c.abstand, Action::Start));
+        const std::vector<Gesagt> got = Hoere(inputs);
+        int neu = 0, abgewiesen = 0;
+        std::int64_t frei = 0, groesster = 0;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            const Gesagt& g = got[i];
+            for (auto p = g.text.find("Neuer Lauf"); p != std::string::npos; p = g.text.find("Neuer Lauf", p + 1)) {
+                ++neu;
+                EXPECT_EQ(g.text.substr(p, c.satz.size()), c.satz) << g.text;
+            }
+            abgewiesen += g.text.find("Zu viele Läufe") != std::string::npos;
+            if (i + 1 < got.size()) EXPECT_LE(frei - std::int64_t(g.t), 1000) << g.text;
+            const std::int64_t beginnt = std::max<std::int64_t>(frei, g.t);
+            groesster = std::max<std::int64_t>(groesster, beginnt - g.bild);
+            frei = beginnt + Sprechdauer(g.text);
+        }
+        EXPECT_EQ(neu, 1);
+        EXPECT_EQ(abgewiesen, c.abgewiesen ? 1 : 0);
+        // An inner run's end reads the row out (13 s of speech); what the
+        // resumed run shows meanwhile comes at most 6 s late.
+        EXPECT_LE(groesster, 6000);
+        // Every run but the outermost ends as an inner run, and is said so.
+        int innere = 0;
+        for (const Gesagt& g : got)
+            for (auto p = g.text.find("Innerer Lauf fertig"); p != std::string::npos;
+                 p = g.text.find("Innerer Lauf fertig", p + 1))
+                ++innere;
+        EXPECT_EQ(innere, c.abgewiesen ? 63 : 3);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.back().text.rfind("Tausch Sort fertig: ", 0), 0u) << got.back().text;
+    }
 }
 
 TEST(Erzaehler, StartWithoutProcedure) {

@@ -18,6 +18,12 @@ namespace {
 
 // A sentence is published while the one before it has at most this long to go.
 constexpr std::int64_t kVorlauf = 1000;
+// A new run nested in a run is said once this long has passed without a
+// further click on "Start"; clicks that come quicker make one burst. Every
+// procedure's first wait is longer.
+constexpr std::int64_t kBuendel = 300;
+
+const char* const kKeinVerfahren = "Kein Verfahren gewählt: die Reihe wird zurückgesetzt.";
 
 enum class Rang {
     Beiwerk,  // said at once or not at all
@@ -28,9 +34,10 @@ enum class Rang {
 struct Meldung {
     std::string Text;
     Rang rang;
-    std::string Art;    // the kind of news
-    std::int64_t Bild;  // when the picture showed it
-    long Schritt;       // the step it belongs to
+    std::string Art;       // the kind of news
+    std::int64_t Bild;     // when the picture showed it
+    long Schritt;          // the step it belongs to
+    std::int64_t Schluss;  // when it was last told (a burst: its newest click)
 };
 
 // What one run has told so far.
@@ -83,14 +90,23 @@ public:
         l.Item = item;
         l.Tiefe = tiefe;
         laeufe_.push_back(l);
-        std::string text;
-        if (item < 0 || item >= static_cast<int>(form_.RadioGroup1->Items().size()))
-            text = "Kein Verfahren gewählt: die Reihe wird zurückgesetzt.";
-        else if (tiefe == 1)
-            text = Name(item) + " beginnt.";
-        else
-            text = "Neuer Lauf mitten im Lauf: " + Name(item) + " beginnt.";
-        Sage(text, Rang::Immer, "lauf");
+        const bool verfahren = item >= 0 && item < static_cast<int>(form_.RadioGroup1->Items().size());
+        if (tiefe == 1) {
+            Sage(verfahren ? Name(item) + " beginnt." : kKeinVerfahren, Rang::Immer, "lauf");
+        } else {
+            // A burst of clicks nests one run in the next before any of them
+            // is said: the burst is told once, with the depth it reached.
+            const auto frueher =
+                std::find_if(offen_.begin(), offen_.end(), [](const Meldung& m) { return m.Art == "neuer lauf"; });
+            const bool buendel = frueher != offen_.end();
+            const std::int64_t bild = buendel ? frueher->Bild : Jetzt();
+            if (buendel) offen_.erase(frueher);
+            Sage(!verfahren ? kKeinVerfahren
+                 : buendel  ? "Neuer Lauf mitten im Lauf, Tiefe " + std::to_string(tiefe) + ": " + Name(item) + "."
+                            : "Neuer Lauf mitten im Lauf: " + Name(item) + " beginnt.",
+                 Rang::Immer, "neuer lauf");
+            offen_.back().Bild = bild;
+        }
         Merke();
     }
 
@@ -106,7 +122,9 @@ public:
                 Sage(text, Rang::Immer, "lauf");
             }
         }
-        Veroeffentliche(true);
+        // The end of the outermost run is said at once: nothing follows that
+        // would say it. An inner run's end waits its turn like the rest.
+        Veroeffentliche(tiefe == 1);
         Merke();
     }
 
@@ -142,7 +160,7 @@ private:
     // earlier steps stale: a new pass outdates the last pass's moves, a move
     // the comparisons before it, the end of a run everything.
     static int Stufe(const std::string& Art) {
-        if (Art == "lauf") return 3;
+        if (Art == "lauf" || Art == "neuer lauf") return 3;
         if (Art == "durchgang" || Art == "teilung") return 2;
         if (Art == "zug") return 1;
         return 0;
@@ -155,7 +173,7 @@ private:
                                                (m.Art == Art || (m.Schritt < schritt_ && Stufe(m.Art) <= Stufe(Art)));
                                     }),
                      offen_.end());
-        offen_.push_back(Meldung{Text, r, Art, t, schritt_});
+        offen_.push_back(Meldung{Text, r, Art, t, schritt_, t});
     }
 
     // Remembers where the cards stand, to tell the next step's drops and rises.
@@ -289,6 +307,10 @@ private:
                            [&](const Meldung& m) { return m.rang == Rang::Beiwerk && m.Schritt < schritt_ - 1; }),
             offen_.end());
         if (offen_.empty() || (!Erzwingen && frei_ab_ - jetzt > kVorlauf)) return;
+        if (!Erzwingen && std::any_of(offen_.begin(), offen_.end(), [&](const Meldung& m) {
+                return m.Art == "neuer lauf" && jetzt - m.Schluss < kBuendel;
+            }))
+            return;
         const bool ernst =
             std::any_of(offen_.begin(), offen_.end(), [](const Meldung& m) { return m.rang != Rang::Beiwerk; });
         TSatz satz;
