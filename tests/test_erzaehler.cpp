@@ -2,6 +2,11 @@
 // when they are published and how far behind the picture they fall, with
 // speech taking as long as the narrator plans for.
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,12 +21,17 @@ struct Gesagt {
 };
 
 // The narrator's sentences of one simulation, with their virtual times.
-std::vector<Gesagt> Hoere(std::vector<trace::Input> inputs) {
+std::vector<Gesagt> Hoere(const trace::Options& o) {
     std::vector<Gesagt> out;
     Erzaehlt = [&](const TSatz& s) { out.push_back({s.Gesagt, s.Bild, s.Text}); };
-    Simulate(std::move(inputs));
+    trace::Simulate(o);
     Erzaehlt = nullptr;
     return out;
+}
+std::vector<Gesagt> Hoere(std::vector<trace::Input> inputs) {
+    trace::Options o;
+    o.inputs = std::move(inputs);
+    return Hoere(o);
 }
 std::vector<Gesagt> HoereLauf(int item) { return Hoere({At(0, Action::Select, item), At(0, Action::Start)}); }
 
@@ -155,7 +165,9 @@ TEST(Erzaehler, BurstOfStartsIsSaidOnce) {
                 EXPECT_EQ(g.text.substr(p, c.satz.size()), c.satz) << g.text;
             }
             abgewiesen += g.text.find("Zu viele Läufe") != std::string::npos;
-            if (i + 1 < got.size()) EXPECT_LE(frei - std::int64_t(g.t), 1000) << g.text;
+            if (i + 1 < got.size()) {
+                EXPECT_LE(frei - std::int64_t(g.t), 1000) << g.text;
+            }
             const std::int64_t beginnt = std::max<std::int64_t>(frei, g.t);
             groesster = std::max<std::int64_t>(groesster, beginnt - g.bild);
             frei = beginnt + Sprechdauer(g.text);
@@ -196,6 +208,129 @@ TEST(Erzaehler, NumbersCountAsSpokenWords) {
     };
     for (const auto& [ziffern, worte] : cases) EXPECT_EQ(Sprechdauer(ziffern), Sprechdauer(worte)) << ziffern;
     EXPECT_LT(Sprechdauer("Durchgang 2."), Sprechdauer("25 größer als 10, tauschen."));
+}
+
+// ---------------------------------------------------------------------------
+// The golden transcripts: every sentence of each procedure's run on three
+// rows, with the virtual times at which it was published and at which the
+// picture showed what it tells of, recorded once and reviewed
+// (tests/erzaehler/saetze.tsv).
+
+struct Aufnahme {
+    const char* name;
+    int item;
+    std::vector<std::string> row;  // empty: the layout's
+};
+const std::vector<std::string> kAbsteigend = {"99", "98", "97", "96", "95", "94", "93", "92", "91", "90"};
+const std::vector<std::string> kGleich(10, "50");
+const std::vector<Aufnahme> kAufnahmen = {
+    {"tausch/start", 0, {}},
+    {"bubble/start", 1, {}},
+    {"auswaehlen/start", 2, {}},
+    {"einfuegen/start", 3, {}},
+    {"quick/start", 4, {}},
+    {"tausch/absteigend", 0, kAbsteigend},
+    {"bubble/absteigend", 1, kAbsteigend},
+    {"auswaehlen/absteigend", 2, kAbsteigend},
+    {"einfuegen/absteigend", 3, kAbsteigend},
+    {"quick/absteigend", 4, kAbsteigend},
+    {"tausch/gleich", 0, kGleich},
+    {"bubble/gleich", 1, kGleich},
+    {"auswaehlen/gleich", 2, kGleich},
+    {"einfuegen/gleich", 3, kGleich},
+    {"quick/gleich", 4, kGleich},
+};
+
+// One line of the table: run, ms published, ms of the picture, sentence.
+std::string Zeile(const std::string& lauf, const Gesagt& g) {
+    return lauf + "\t" + std::to_string(g.t) + "\t" + std::to_string(g.bild) + "\t" + g.text;
+}
+
+std::vector<Gesagt> HoereAufnahme(const Aufnahme& a) {
+    trace::Options o;
+    o.row = a.row;
+    o.inputs = {At(0, Action::Select, a.item), At(0, Action::Start)};
+    return Hoere(o);
+}
+
+// The table's lines by run, in order.
+std::map<std::string, std::vector<std::string>> LiesSaetze() {
+    std::ifstream in(ERZAEHLER_SAETZE);
+    std::map<std::string, std::vector<std::string>> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        out[line.substr(0, line.find('\t'))].push_back(line);
+    }
+    return out;
+}
+
+TEST(Erzaehler, EachRunSaysWhatItsTranscriptRecords) {
+    const auto tabelle = LiesSaetze();
+    ASSERT_TRUE(std::ifstream(ERZAEHLER_SAETZE)) << "cannot read " << ERZAEHLER_SAETZE;
+    std::string neu;  // the table as the narrator says it now
+    bool gleich = true;
+    for (const Aufnahme& a : kAufnahmen) {
+        SCOPED_TRACE(a.name);
+        std::vector<std::string> got;
+        for (const Gesagt& g : HoereAufnahme(a)) got.push_back(Zeile(a.name, g));
+        for (const std::string& z : got) neu += z + "\n";
+        const auto it = tabelle.find(a.name);
+        const std::vector<std::string> want = it == tabelle.end() ? std::vector<std::string>{} : it->second;
+        std::size_t i = 0;
+        while (i < want.size() && i < got.size() && want[i] == got[i]) ++i;
+        if (i < want.size() || i < got.size()) {
+            gleich = false;
+            ADD_FAILURE() << "first difference at sentence " << i + 1 << " of " << a.name
+                          << "\n  recorded: " << (i < want.size() ? want[i] : "(none)")
+                          << "\n  said now: " << (i < got.size() ? got[i] : "(none)");
+        }
+    }
+    for (const auto& [lauf, zeilen] : tabelle)
+        EXPECT_TRUE(
+            std::any_of(kAufnahmen.begin(), kAufnahmen.end(), [&](const Aufnahme& a) { return lauf == a.name; }))
+            << "the table records a run no test makes: " << lauf;
+    if (!gleich) {
+        std::ofstream("saetze.neu.tsv") << neu;
+        std::printf("the transcripts as said now: %s/saetze.neu.tsv\n", std::filesystem::current_path().c_str());
+    }
+}
+
+// The user's guide quotes the first 30 seconds of each procedure on the
+// start row from the table, sentence for sentence.
+TEST(Erzaehler, TheGuideQuotesTheTranscripts) {
+    const auto tabelle = LiesSaetze();
+    std::ifstream in(VORLESER_MD);
+    ASSERT_TRUE(in) << VORLESER_MD;
+    const char* const kurz[] = {"tausch", "bubble", "auswaehlen", "einfuegen", "quick"};
+    int zeilen = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        for (int item = 0; item < 5; ++item) {
+            if (line.rfind(std::string("| ") + kNamen[item] + " | ", 0) != 0) continue;
+            ++zeilen;
+            std::vector<std::string> zitiert;
+            for (auto p = line.find("„"); p != std::string::npos; p = line.find("„", p)) {
+                p += std::string("„").size();
+                const auto e = line.find("“", p);
+                zitiert.push_back(line.substr(p, e - p));
+            }
+            std::vector<std::string> want;
+            const auto it = tabelle.find(std::string(kurz[item]) + "/start");
+            ASSERT_NE(it, tabelle.end()) << kNamen[item];
+            for (const std::string& z : it->second) {
+                std::istringstream f(z);
+                std::string lauf, t, bild, text;
+                std::getline(f, lauf, '\t');
+                std::getline(f, t, '\t');
+                std::getline(f, bild, '\t');
+                std::getline(f, text);
+                if (std::stoul(t) <= 30000) want.push_back(text);
+            }
+            EXPECT_EQ(zitiert, want) << kNamen[item];
+        }
+    }
+    EXPECT_EQ(zeilen, 5);
 }
 
 }  // namespace

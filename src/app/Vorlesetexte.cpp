@@ -55,12 +55,6 @@ private:
         }
     }
 
-    // The slot a pointer points at (its Left is the card's plus 19), -1 for none.
-    static int Ziel(const TControl& Zeiger) {
-        for (int k = 0; k <= 9; ++k)
-            if (Karten[k]->Left() + 19 == Zeiger.Left()) return k;
-        return -1;
-    }
     // The slot of the card in the row below the pointer's middle, -1 for none.
     int Darunter(const TControl& Zeiger) const {
         const int Mitte = Zeiger.Left() + Zeiger.Width() / 2;

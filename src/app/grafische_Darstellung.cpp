@@ -92,6 +92,21 @@ void TKarten::Tausche(int a, int b) {
     Melde([a, b](TBeobachter& o) { o.Getauscht(a < b ? a : b, a < b ? b : a); });
 }
 
+int TKarten::Vergleiche(int a, int b) { return Vergleiche(a, b, (*this)[b]->Caption()); }
+
+int TKarten::Vergleiche(int a, int b, const std::string& Text) {
+    const int v = (*this)[a]->Caption().compare(Text);  // compares as unsigned bytes
+    const TVergleich e = v < 0 ? TVergleich::Kleiner : v > 0 ? TVergleich::Groesser : TVergleich::Gleich;
+    Melde([a, b, e](TBeobachter& o) { o.Verglichen(a, b, e); });
+    return v;
+}
+
+int Ziel(const TControl& Zeiger) {
+    for (int k = 0; k <= 9; ++k)
+        if (Karten[k]->Left() + 19 == Zeiger.Left()) return k;
+    return -1;
+}
+
 // ---------------------------------------------------------------------------
 // Start-up and the Start command.
 
@@ -144,6 +159,7 @@ void TForm1::Button2Click(TObject* /*Sender*/) {
 // slot a, that card moves to b's place, and the dropped card rises.
 
 void TForm1::Tausche(std::uint8_t a, std::uint8_t b) {
+    Melde([a, b](TBeobachter& o) { o.Tauscht(a, b); });
     Warte(500);
     Karten[b]->SetTop(Karten[b]->Top() + 70);  // drops below the row
     Warte(500);
@@ -165,6 +181,7 @@ void TForm1::Tausche(std::uint8_t a, std::uint8_t b) {
 void TForm1::QuickTausche(std::uint8_t a, std::uint8_t b) {
     const std::int32_t La = Karten[a]->Left();
     const std::int32_t Lb = Karten[b]->Left();
+    Melde([a, b](TBeobachter& o) { o.Tauscht(a, b); });
     Karten[a]->SetTop(Karten[a]->Top() + 70);  // drops below the row
     Karten[b]->SetTop(Karten[b]->Top() - 70);  // rises above the row
     Warte(500);
@@ -188,12 +205,13 @@ void TForm1::QuickTausche(std::uint8_t a, std::uint8_t b) {
 void TForm1::TauschSort() {
     for (int p = 0; p <= 9; ++p) {
         Panel13->SetLeft(StartX);  // X goes home
+        Melde([p](TBeobachter& o) { o.Durchgang(p); });
         Warte(1000);
         Panel12->SetLeft(Karten[p]->Left() + 19);  // O on slot p
         for (int j = 0; j <= 8; ++j) {
             Warte(500);
             Panel13->SetLeft(Karten[j + 1]->Left() + 19);  // X on slot j+1
-            if (Karten[j]->Caption() > Karten[j + 1]->Caption())
+            if (Karten.Vergleiche(j, j + 1) > 0)
                 Tausche(static_cast<std::uint8_t>(j), static_cast<std::uint8_t>(j + 1));
         }
     }
@@ -205,12 +223,13 @@ void TForm1::TauschSort() {
 void TForm1::BubbleSort() {
     for (int p = 0; p <= 8; ++p) {
         Panel13->SetLeft(RechtsX);  // X to the rightmost card
+        Melde([p](TBeobachter& o) { o.Durchgang(p); });
         Warte(1000);
         Panel12->SetLeft(Karten[p]->Left() + 19);  // O on slot p
         for (int j = 8; j >= p; --j) {
             Panel13->SetLeft(Karten[j + 1]->Left() + 19);  // X on slot j+1
             Warte(500);
-            if (Karten[j]->Caption() > Karten[j + 1]->Caption())
+            if (Karten.Vergleiche(j, j + 1) > 0)
                 Tausche(static_cast<std::uint8_t>(j + 1), static_cast<std::uint8_t>(j));
         }
     }
@@ -224,6 +243,7 @@ void TForm1::BubbleSort() {
 void TForm1::AuswaehlenSort() {
     for (int i = 0; i <= 8; ++i) {
         Panel12->SetLeft(Karten[i]->Left() + 19);  // O on slot i
+        Melde([i](TBeobachter& o) { o.Durchgang(i); });
         Warte(1000);
         Panel13->SetLeft(Karten[i]->Left() + 19);  // X on slot i
         Warte(500);
@@ -232,7 +252,7 @@ void TForm1::AuswaehlenSort() {
         for (int j = i; j <= 9; ++j) {
             Panel13->SetLeft(Karten[j]->Left() + 19);  // X on slot j
             Warte(500);
-            if (Karten[j]->Caption() <= Minimum) {
+            if (Karten.Vergleiche(j, m, Minimum) <= 0) {
                 Minimum = Karten[j]->Caption();
                 m = j;
             }
@@ -240,6 +260,7 @@ void TForm1::AuswaehlenSort() {
         Karten[m]->SetColor(clLime);
         const std::int32_t Gemerkt = Karten[m]->Left();
         Karten[m]->SetTop(Karten[m]->Top() + 70);  // drops below the row
+        Melde([m, i](TBeobachter& o) { o.Zieht(m, i); });
         Warte(500);
         for (int k = m; k > i; --k) {
             Karten[m]->SetLeft(Karten[k - 1]->Left());  // one slot further left
@@ -261,12 +282,13 @@ void TForm1::AuswaehlenSort() {
 void TForm1::EinfuegenSort() {
     for (int i = 0; i <= 9; ++i) {
         Panel12->SetLeft(Karten[i]->Left() + 19);  // O on slot i
+        Melde([i](TBeobachter& o) { o.Durchgang(i); });
         Warte(1000);
         Panel13->SetLeft(Karten[i]->Left() + 19);  // X on slot i
         Warte(500);
         int k = i;
         Karten[i]->SetTop(Karten[i]->Top() + 70);  // drops below the row
-        while (k > 0 && Karten[k]->Caption() < Karten[k - 1]->Caption()) {
+        while (k > 0 && Karten.Vergleiche(k, k - 1) < 0) {
             Panel13->SetLeft(Karten[k - 1]->Left() + 19);  // X on the card to pass
             Warte(500);
             const std::int32_t Gemerkt = Karten[k]->Left();
@@ -278,6 +300,7 @@ void TForm1::EinfuegenSort() {
             --k;
         }
         Karten[k]->SetTop(Karten[k]->Top() - 70);  // rises into its place
+        Melde([i, k](TBeobachter& o) { o.Zieht(i, k); });
         Karten[k]->SetColor(clLime);
     }
 }
@@ -294,15 +317,19 @@ void TForm1::QuickSort(std::int32_t lo, std::int32_t hi) {
     std::int32_t i = lo;
     std::int32_t j = hi;
     const std::int32_t m = (lo + hi) / 2;
+    Melde([lo, hi, m](TBeobachter& o) { o.Bereich(lo, hi, m); });
+    int Runde = 0;
     do {
         Karten[m]->SetColor(clAqua);
+        Melde([Runde](TBeobachter& o) { o.Durchgang(Runde); });
+        ++Runde;
         Warte(1000);
-        while (i < hi && Karten[i]->Caption() < Karten[m]->Caption()) {
+        while (i < hi && Karten.Vergleiche(i, m) < 0) {
             Panel12->SetLeft(Karten[i]->Left() + 19);  // O on slot i
             Warte(2000);
             ++i;
         }
-        while (j > lo && Karten[j]->Caption() > Karten[m]->Caption()) {
+        while (j > lo && Karten.Vergleiche(j, m) > 0) {
             Panel13->SetLeft(Karten[j]->Left() + 19);  // X on slot j
             Warte(2000);
             --j;

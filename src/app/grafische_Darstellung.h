@@ -16,6 +16,11 @@ public:
     vcl::TPanel*& operator[](int k);
     // Exchanges the entries of slots a and b.
     void Tausche(int a, int b);
+    // Compares the caption of slot a with that of slot b, or with Text, a
+    // caption the procedure copied from slot b: less than, equal to or
+    // greater than 0 as a's is smaller, equal or greater.
+    int Vergleiche(int a, int b);
+    int Vergleiche(int a, int b, const std::string& Text);
 
 private:
     std::array<vcl::TPanel*, 10> karte_{};
@@ -59,6 +64,9 @@ extern std::array<std::string, 10> Startwerte;
 extern std::int32_t StartO;
 extern std::int32_t StartX;
 extern std::int32_t RechtsX;
+
+// The slot a pointer points at (its Left is the card's plus 19), -1 for none.
+int Ziel(const vcl::TControl& Zeiger);
 
 // Runs in progress (a click on "Start" during a run nests a run). At most
 // MaxLaeufe at once: a click beyond that does nothing, so fast clicking or a

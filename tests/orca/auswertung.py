@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""auswertung.py NAME SPEECHLOG PROGRAMLOG FROMLINE SECONDS
+"""auswertung.py NAME SPEECHLOG PROGRAMLOG FROMLINE SECONDS [KEYS]
 
 Matches what the screen reader spoke (SPEECHLOG from line FROMLINE on) with
 what the program published (PROGRAMLOG) during the first SECONDS of the run
@@ -8,7 +8,9 @@ behind the picture: the start of its speech minus the moment the picture
 showed what it tells of. The screen reader may speak a sentence in several
 pieces (it splits at full stops). Exits 1 if a published sentence was not
 spoken in full, or if the run's first sentence does not begin with
-"NAME beginnt.".
+"NAME beginnt.". KEYS: until that many seconds into the run keys were
+pressed; a key stops the screen reader's speech, so a sentence whose speech
+began before then may be cut off.
 """
 import sys
 
@@ -19,6 +21,7 @@ def norm(s):
 
 def main():
     name, speech, program, from_line, seconds = sys.argv[1:6]
+    keys = float(sys.argv[6]) if len(sys.argv) > 6 else None
     spoken = []  # (begin, text, ended)
     with open(speech, encoding="utf-8") as f:
         lines = f.read().splitlines()[int(from_line):]
@@ -64,7 +67,9 @@ def main():
             print(f"FAILED: {name}: not spoken: {text}")
             failed += 1
             continue
-        if not whole:
+        if not whole and keys is not None and start < begin + keys:
+            print(f"note: {name}: cut off by a key: {text}")
+        elif not whole:
             print(f"FAILED: {name}: cut off: {text}")
             failed += 1
         lags.append(start - picture)

@@ -10,7 +10,8 @@
 # first procedure as a radio button with its place after Shift+Tab; for each
 # procedure that the run begins with "<procedure> beginnt." and that every
 # sentence the program published in the first $LAUF seconds was spoken in
-# full (auswertung.py). Writes what was spoken, with each sentence's lag
+# full (auswertung.py); and that a burst of starts during a run is said once.
+# Writes what was spoken, with each sentence's lag
 # behind the picture, to OUTDIR/gesprochen.txt and the speech log to
 # OUTDIR/gesprochen.log.
 set -uo pipefail
@@ -73,6 +74,35 @@ for item in ${ITEMS:-0 1 2 3 4}; do
         fail "$name: the run's sentences are spoken in full"
     fi
 done
+# A burst: 70 quick presses of the space bar on Start five seconds into a
+# Tausch Sort run nest runs up to the most the program allows. The burst is
+# spoken once, with its depth, and every sentence published in the following
+# $LAUF seconds is spoken in full, within a few seconds of the picture.
+if ((${BUENDEL:-1})); then
+    name="Tausch Sort"
+    starte_und_hoere 0 || { beende; starte_und_hoere 0; }
+    warte_auf_stille
+    ab=$(zeilen)
+    taste space
+    sleep 5
+    xdotool key --clearmodifiers --repeat 70 --delay 30 space
+    sleep "$LAUF"
+    beende
+    warte_auf_stille
+    if python3 "$(dirname "$0")/auswertung.py" "$name" "$gesprochen" "$plog" "$ab" "$((LAUF + 5))" 8 \
+        | sed 's/^Tausch Sort    /Ansturm        /' >> "$out/gesprochen.txt"; then
+        ok "a burst of 70 starts: the sentences are spoken in full"
+    else
+        fail "a burst of 70 starts: the sentences are spoken in full"
+    fi
+    neu=$(gesagt "$ab" | grep -o 'Neuer Lauf mitten im Lauf[^.]*\.' || true)
+    echo "said of the burst: ${neu:-nothing}"
+    if [[ "$neu" == "Neuer Lauf mitten im Lauf, Tiefe 64: Tausch Sort." ]]; then
+        ok "a burst of 70 starts is spoken once, with its depth"
+    else
+        fail "a burst of 70 starts is spoken once, with its depth"
+    fi
+fi
 cp "$gesprochen" "$out/gesprochen.log"
 cat "$out/gesprochen.txt"
 echo "$passed passed, $failed failed"
