@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,53 +45,151 @@ struct Meldung {
 struct Lauf {
     int Item = -1;
     int Tiefe = 0;
-    int Durchgang = 0;
-    std::string Minimum;  // Auswählen Sort: the smallest caption of the pass so far
-    int MinPlatz = -1;    // and its slot
-    int Pivot = -1;       // Quick Sort: the pivot slot of the partition
-    TControl* PivotKarte = nullptr;
+    int Pivot = -1;                        // Quick Sort: the pivot slot of the range
+    const TControl* PivotKarte = nullptr;  // and the card that stood in it when last said
 };
+
+// The caption of the card in slot k.
+std::string Auf(int k) { return Karten[k]->Caption(); }
 
 std::string Zeile() {
     std::string s;
-    for (int k = 0; k <= 9; ++k) s += (k == 0 ? "" : ", ") + Karten[k]->Caption();
+    for (int k = 0; k <= 9; ++k) s += (k == 0 ? "" : ", ") + Auf(k);
     return s;
 }
 
+// A sentence to say, or none (empty Text).
+struct Satz {
+    std::string Text;
+    Rang rang = Rang::Wichtig;
+};
+
+// "25 größer als 10", "10 kleiner als 12", "50 gleich 50".
+std::string Verhaeltnis(int a, int b, TVergleich v) {
+    return Auf(a) +
+           (v == TVergleich::Groesser  ? " größer als "
+            : v == TVergleich::Kleiner ? " kleiner als "
+                                       : " gleich ") +
+           Auf(b);
+}
+
+// What the narrator says of the procedures' reports, by procedure (the
+// items of the radio group in order). A form that is missing says nothing.
+struct Worte {
+    std::function<Satz(Lauf&, int Nummer)> Durchgang;
+    std::function<Satz(const Lauf&, int a, int b, TVergleich v)> Vergleich;
+    std::function<Satz(int a, int b)> Tausch;
+    std::function<Satz(int von, int nach)> Zug;
+    std::function<Satz(Lauf&, int lo, int hi, int m)> Bereich;
+};
+
+const std::array<Worte, 5> kWorte = {{
+    // Tausch Sort: the comparison says whether the cards exchange.
+    {[](Lauf&, int n) { return Satz{"Durchgang " + std::to_string(n + 1) + "."}; },
+     [](const Lauf&, int a, int b, TVergleich v) {
+         return v == TVergleich::Groesser ? Satz{Verhaeltnis(a, b, v) + ", tauschen."}
+                                          : Satz{Verhaeltnis(a, b, v) + ".", Rang::Beiwerk};
+     },
+     nullptr, nullptr, nullptr},
+    // Bubble Sort
+    {[](Lauf&, int n) { return Satz{"Durchgang " + std::to_string(n + 1) + ", von rechts."}; },
+     [](const Lauf&, int a, int b, TVergleich v) {
+         return v == TVergleich::Groesser ? Satz{Verhaeltnis(a, b, v) + ", tauschen."}
+                                          : Satz{Verhaeltnis(a, b, v) + ".", Rang::Beiwerk};
+     },
+     nullptr, nullptr, nullptr},
+    // Auswählen Sort: each card against the smallest so far (a slot compared
+    // with itself, at the pass's start, is no news).
+    {[](Lauf&, int n) {
+         return Satz{"Durchgang " + std::to_string(n + 1) + ": kleinste ab Platz " + std::to_string(n + 1) + "."};
+     },
+     [](const Lauf&, int a, int b, TVergleich v) {
+         if (a == b) return Satz{};
+         return v == TVergleich::Groesser ? Satz{Auf(a) + " ist nicht kleiner.", Rang::Beiwerk}
+                                          : Satz{"Kleinste bisher: " + Auf(a) + "."};
+     },
+     nullptr,
+     [](int von, int nach) {
+         return Satz{"Die kleinste, " + Auf(von) + ", kommt auf Platz " + std::to_string(nach + 1) + "."};
+     },
+     nullptr},
+    // Einfügen Sort: a card that rises where it dropped has not moved.
+    {[](Lauf&, int n) { return Satz{"Durchgang " + std::to_string(n + 1) + ": " + Auf(n) + " einfügen."}; },
+     [](const Lauf&, int a, int b, TVergleich v) {
+         return v == TVergleich::Kleiner ? Satz{Auf(a) + " kommt vor " + Auf(b) + "."} : Satz{};
+     },
+     nullptr,
+     [](int von, int nach) {
+         return von == nach ? Satz{} : Satz{Auf(nach) + " auf Platz " + std::to_string(nach + 1) + "."};
+     },
+     nullptr},
+    // Quick Sort: a range with its pivot; a round of the partition that finds
+    // another card in the pivot slot says so; a scan's step is a side remark.
+    {[](Lauf& l, int) {
+         if (l.Pivot < 0 || Karten[l.Pivot] == l.PivotKarte) return Satz{};
+         l.PivotKarte = Karten[l.Pivot];
+         return Satz{"Pivot ist jetzt " + Auf(l.Pivot) + "."};
+     },
+     [](const Lauf& l, int a, int b, TVergleich v) {
+         // The upward scan compares a card with the pivot, the downward scan
+         // the pivot with a card; a scan that moves on says so.
+         if (b == l.Pivot && a != l.Pivot && v == TVergleich::Kleiner)
+             return Satz{Verhaeltnis(a, b, v) + ".", Rang::Beiwerk};
+         if (a == l.Pivot && b != l.Pivot && v == TVergleich::Kleiner)
+             return Satz{Verhaeltnis(b, a, TVergleich::Groesser) + ".", Rang::Beiwerk};
+         return Satz{};
+     },
+     [](int a, int b) { return a == b ? Satz{} : Satz{Auf(a) + " und " + Auf(b) + " tauschen."}; }, nullptr,
+     [](Lauf& l, int lo, int hi, int m) {
+         l.Pivot = m;
+         l.PivotKarte = Karten[m];
+         // The whole row needs no range.
+         return Satz{(lo == 0 && hi == 9
+                          ? std::string()
+                          : "Bereich " + std::to_string(lo + 1) + " bis " + std::to_string(hi + 1) + ", ") +
+                     "Pivot " + Auf(m) + "."};
+     }},
+}};
+
 class TErzaehler : public TBeobachter {
 public:
-    explicit TErzaehler(TForm1& Form) : form_(Form), reihe_(Form.Panel01->Top()), letzte_(GetTickCount()) {
-        Hinzuhoeren(this);
-    }
+    explicit TErzaehler(TForm1& Form) : form_(Form), letzte_(GetTickCount()) { Hinzuhoeren(this); }
     ~TErzaehler() override { Weghoeren(this); }
     TErzaehler(const TErzaehler&) = delete;
     TErzaehler& operator=(const TErzaehler&) = delete;
 
-    void Geschrieben(TControl& c, TProperty p) {
-        if (laeufe_.empty()) return;
-        if (&c == form_.Panel12 && p == TProperty::Left)
-            o_ = true;
-        else if (&c == form_.Panel13 && p == TProperty::Left)
-            x_ = true;
-        else if (p == TProperty::Color && c.Color() == clLime)
-            limette_ = &c;
-        else if (p == TProperty::Color && c.Color() == clAqua)
-            aqua_ = &c;
-    }
-
     void Wartet(std::int32_t) override {
-        Schritt();
+        ++schritt_;
         Veroeffentliche(false);
     }
     void Getauscht(int, int) override {}
 
+    void Durchgang(int n) override {
+        if (const Worte* w = Verfahren(); w != nullptr && w->Durchgang)
+            Sage(w->Durchgang(laeufe_.back(), n), "durchgang");
+    }
+    void Verglichen(int a, int b, TVergleich v) override {
+        if (const Worte* w = Verfahren(); w != nullptr && w->Vergleich)
+            Sage(w->Vergleich(laeufe_.back(), a, b, v), "vergleich");
+    }
+    void Tauscht(int a, int b) override {
+        if (const Worte* w = Verfahren(); w != nullptr && w->Tausch) Sage(w->Tausch(a, b), "zug");
+    }
+    void Zieht(int von, int nach) override {
+        if (const Worte* w = Verfahren(); w != nullptr && w->Zug) Sage(w->Zug(von, nach), "zug");
+    }
+    void Bereich(int lo, int hi, int m) override {
+        if (const Worte* w = Verfahren(); w != nullptr && w->Bereich)
+            Sage(w->Bereich(laeufe_.back(), lo, hi, m), "teilung");
+    }
+
     void LaufBeginnt(int item, int tiefe) override {
-        Schritt();
+        ++schritt_;
         Lauf l;
         l.Item = item;
         l.Tiefe = tiefe;
         laeufe_.push_back(l);
-        const bool verfahren = item >= 0 && item < static_cast<int>(form_.RadioGroup1->Items().size());
+        const bool verfahren = Verfahren() != nullptr;
         if (tiefe == 1) {
             Sage(verfahren ? Name(item) + " beginnt." : kKeinVerfahren, Rang::Immer, "lauf");
         } else {
@@ -107,17 +206,18 @@ public:
                  Rang::Immer, "neuer lauf");
             offen_.back().Bild = bild;
         }
-        Merke();
+        ++schritt_;
     }
 
     void LaufEndet(int tiefe) override {
-        Schritt();
+        ++schritt_;
         if (!laeufe_.empty()) {
-            const Lauf l = laeufe_.back();
+            const bool verfahren = Verfahren() != nullptr;
+            const int item = laeufe_.back().Item;
             laeufe_.pop_back();
-            if (l.Item >= 0 && l.Item < static_cast<int>(form_.RadioGroup1->Items().size())) {
+            if (verfahren) {
                 std::string text =
-                    tiefe == 1 ? Name(l.Item) + " fertig: " + Zeile() + "." : "Innerer Lauf fertig: " + Zeile() + ".";
+                    tiefe == 1 ? Name(item) + " fertig: " + Zeile() + "." : "Innerer Lauf fertig: " + Zeile() + ".";
                 if (tiefe > 1 && !laeufe_.empty()) text += " " + Name(laeufe_.back().Item) + " läuft weiter.";
                 Sage(text, Rang::Immer, "lauf");
             }
@@ -125,7 +225,7 @@ public:
         // The end of the outermost run is said at once: nothing follows that
         // would say it. An inner run's end waits its turn like the rest.
         Veroeffentliche(tiefe == 1);
-        Merke();
+        ++schritt_;
     }
 
     void LaufAbgewiesen(int) override {
@@ -135,6 +235,17 @@ public:
 private:
     std::string Name(int item) const { return form_.RadioGroup1->Items()[static_cast<std::size_t>(item)]; }
 
+    // The sentence forms of the innermost run's procedure; nullptr outside a
+    // run or for a run without a procedure.
+    const Worte* Verfahren() const {
+        if (laeufe_.empty()) return nullptr;
+        const int item = laeufe_.back().Item;
+        if (item < 0 || item >= static_cast<int>(form_.RadioGroup1->Items().size()) ||
+            item >= static_cast<int>(kWorte.size()))
+            return nullptr;
+        return &kWorte[static_cast<std::size_t>(item)];
+    }
+
     std::int64_t Jetzt() {
         const std::uint32_t t = GetTickCount();
         jetzt_ += static_cast<std::uint32_t>(t - letzte_);  // modulo 2^32
@@ -142,160 +253,29 @@ private:
         return jetzt_;
     }
 
-    // The slot of a card, -1 for none.
-    static int Platz(const TControl* c) {
-        for (int k = 0; k <= 9; ++k)
-            if (Karten[k] == c) return k;
-        return -1;
-    }
-    // The slot a pointer points at (its Left is the card's plus 19), -1 for none.
-    static int Ziel(const TControl* Zeiger) {
-        for (int k = 0; k <= 9; ++k)
-            if (Karten[k]->Left() + 19 == Zeiger->Left()) return k;
-        return -1;
-    }
-    static std::string Auf(int k) { return Karten[k]->Caption(); }
-
     // News of a kind makes what waits of the same or a smaller kind from
     // earlier steps stale: a new pass outdates the last pass's moves, a move
-    // the comparisons before it, the end of a run everything.
+    // the comparisons before it (in its own step too: the move tells their
+    // outcome), the end of a run everything.
     static int Stufe(const std::string& Art) {
         if (Art == "lauf" || Art == "neuer lauf") return 3;
         if (Art == "durchgang" || Art == "teilung") return 2;
         if (Art == "zug") return 1;
         return 0;
     }
+    void Sage(const Satz& s, const std::string& Art) {
+        if (!s.Text.empty()) Sage(s.Text, s.rang, Art);
+    }
     void Sage(const std::string& Text, Rang r, const std::string& Art) {
         const std::int64_t t = Jetzt();
         offen_.erase(std::remove_if(offen_.begin(), offen_.end(),
                                     [&](const Meldung& m) {
                                         return m.rang == Rang::Wichtig &&
-                                               (m.Art == Art || (m.Schritt < schritt_ && Stufe(m.Art) <= Stufe(Art)));
+                                               (m.Art == Art || ((m.Schritt < schritt_ || m.Art == "vergleich") &&
+                                                                 Stufe(m.Art) <= Stufe(Art)));
                                     }),
                      offen_.end());
         offen_.push_back(Meldung{Text, r, Art, t, schritt_, t});
-    }
-
-    // Remembers where the cards stand, to tell the next step's drops and rises.
-    void Merke() {
-        for (int k = 0; k <= 9 && !laeufe_.empty(); ++k)
-            oben_[static_cast<std::size_t>(k)] = {Karten[k], Karten[k]->Top()};
-        o_ = x_ = false;
-        limette_ = aqua_ = nullptr;
-        ++schritt_;
-    }
-
-    // Tells what the step since the last wait showed, as the run's procedure does it.
-    void Schritt() {
-        if (laeufe_.empty()) {
-            Merke();
-            return;
-        }
-        std::vector<TControl*> gefallen, gestiegen;
-        for (const auto& [karte, top] : oben_) {
-            if (karte == nullptr) continue;
-            if (karte->Top() > top) gefallen.push_back(karte);
-            if (karte->Top() < top) gestiegen.push_back(karte);
-        }
-        Lauf& l = laeufe_.back();
-        const int O = form_.Panel12->Left(), X = form_.Panel13->Left();
-        const bool o = o_ && O != StartO;  // O moved to a card, not home by the reset
-        switch (l.Item) {
-            case 0:  // Tausch Sort: X home opens a pass; X on slot k compares k-1 and k
-                if (x_ && X == StartX) {
-                    Sage("Durchgang " + std::to_string(++l.Durchgang) + ".", Rang::Wichtig, "durchgang");
-                } else if (x_) {
-                    Vergleiche(Ziel(form_.Panel13));
-                }
-                break;
-            case 1:  // Bubble Sort: X to the right end opens a pass
-                if (x_ && X == RechtsX && !o) {
-                    Sage("Durchgang " + std::to_string(++l.Durchgang) + ", von rechts.", Rang::Wichtig, "durchgang");
-                } else if (x_) {
-                    Vergleiche(Ziel(form_.Panel13));
-                }
-                break;
-            case 2:  // Auswählen Sort
-                if (limette_ != nullptr && std::count(gefallen.begin(), gefallen.end(), limette_) > 0) {
-                    const int i = Ziel(form_.Panel12);
-                    Sage("Die kleinste, " + limette_->Caption() + ", kommt auf Platz " + std::to_string(i + 1) + ".",
-                         Rang::Wichtig, "zug");
-                }
-                if (o) {
-                    const int i = Ziel(form_.Panel12);
-                    if (i >= 0) {
-                        l.Minimum = Auf(i);
-                        l.MinPlatz = i;
-                    }
-                    Sage("Durchgang " + std::to_string(++l.Durchgang) + ": kleinste ab Platz " + std::to_string(i + 1) +
-                             ".",
-                         Rang::Wichtig, "durchgang");
-                } else if (x_) {
-                    const int j = Ziel(form_.Panel13);
-                    if (j >= 0 && j != l.MinPlatz) {
-                        if (Auf(j) <= l.Minimum) {
-                            l.Minimum = Auf(j);
-                            l.MinPlatz = j;
-                            Sage("Kleinste bisher: " + l.Minimum + ".", Rang::Wichtig, "vergleich");
-                        } else {
-                            Sage(Auf(j) + " ist nicht kleiner.", Rang::Beiwerk, "vergleich");
-                        }
-                    }
-                }
-                break;
-            case 3:  // Einfügen Sort
-                if (limette_ != nullptr && std::count(gestiegen.begin(), gestiegen.end(), limette_) > 0)
-                    Sage(limette_->Caption() + " auf Platz " + std::to_string(Platz(limette_) + 1) + ".", Rang::Wichtig,
-                         "zug");
-                if (o) {
-                    const int i = Ziel(form_.Panel12);
-                    Sage("Durchgang " + std::to_string(++l.Durchgang) + ": " + (i >= 0 ? Auf(i) : "?") + " einfügen.",
-                         Rang::Wichtig, "durchgang");
-                } else if (x_) {
-                    const int j = Ziel(form_.Panel13);
-                    if (j >= 0 && j + 1 <= 9 && j != Ziel(form_.Panel12))
-                        Sage(Auf(j + 1) + " kommt vor " + Auf(j) + ".", Rang::Wichtig, "vergleich");
-                }
-                break;
-            case 4:  // Quick Sort
-                if (o_ && x_ && aqua_ != nullptr) {
-                    const int lo = Ziel(form_.Panel12), hi = Ziel(form_.Panel13);
-                    l.Pivot = Platz(aqua_);
-                    l.PivotKarte = aqua_;
-                    // The whole row needs no range.
-                    Sage((lo == 0 && hi == 9
-                              ? std::string()
-                              : "Bereich " + std::to_string(lo + 1) + " bis " + std::to_string(hi + 1) + ", ") +
-                             "Pivot " + aqua_->Caption() + ".",
-                         Rang::Wichtig, "teilung");
-                } else if (aqua_ != nullptr && aqua_ != l.PivotKarte) {
-                    l.PivotKarte = aqua_;
-                    Sage("Pivot ist jetzt " + aqua_->Caption() + ".", Rang::Wichtig, "teilung");
-                } else if (gefallen.size() == 1 && gestiegen.size() == 1 && gefallen[0]->Top() > reihe_ &&
-                           gestiegen[0]->Top() < reihe_) {  // one card below the row, one above: they set off
-                    Sage(gefallen[0]->Caption() + " und " + gestiegen[0]->Caption() + " tauschen.", Rang::Wichtig,
-                         "zug");
-                } else if (l.Pivot >= 0 && (o_ || x_)) {
-                    const int k = Ziel(o_ ? form_.Panel12 : form_.Panel13);
-                    if (k >= 0)
-                        Sage(Auf(k) + (o_ ? " kleiner als " : " größer als ") + Auf(l.Pivot) + ".", Rang::Beiwerk,
-                             "vergleich");
-                }
-                break;
-            default:
-                break;
-        }
-        Merke();
-    }
-
-    // Tausch Sort and Bubble Sort: the cards of slots k-1 and k are compared.
-    void Vergleiche(int k) {
-        if (k < 1) return;
-        const std::string a = Auf(k - 1), b = Auf(k);
-        if (a > b)
-            Sage(a + " größer als " + b + ", tauschen.", Rang::Wichtig, "vergleich");
-        else
-            Sage(a + (a < b ? " kleiner als " : " gleich ") + b + ".", Rang::Beiwerk, "vergleich");
     }
 
     // Publishes what waits to be said, if speech is near its end (or must be).
@@ -329,17 +309,12 @@ private:
     }
 
     TForm1& form_;
-    int reihe_;  // the row's Top
     std::uint32_t letzte_;
     std::int64_t jetzt_ = 0;
     std::int64_t frei_ab_ = 0;
     std::vector<Lauf> laeufe_;
     std::vector<Meldung> offen_;
     long schritt_ = 0;
-    std::array<std::pair<TControl*, int>, 10> oben_{};
-    bool o_ = false, x_ = false;
-    TControl* limette_ = nullptr;
-    TControl* aqua_ = nullptr;
 };
 
 // German words for 0 to 99, as speech says them.
@@ -384,15 +359,8 @@ std::int32_t Sprechdauer(const std::string& Text) {
 }
 
 void Erzaehler(TForm1& Form) {
-    // The cards' and pointers' write hooks hold the narrator: it goes with
-    // the last of them, when the form is destroyed.
-    auto e = std::make_shared<TErzaehler>(Form);
-    for (TPanel* c : {Form.Panel01, Form.Panel02, Form.Panel03, Form.Panel04, Form.Panel05, Form.Panel06, Form.Panel07,
-                      Form.Panel08, Form.Panel09, Form.Panel10, Form.Panel12, Form.Panel13}) {
-        auto vorher = c->OnPropertyWritten;
-        c->OnPropertyWritten = [vorher, e](TControl& s, TProperty p) {
-            if (vorher) vorher(s, p);
-            e->Geschrieben(s, p);
-        };
-    }
+    // The form's create handler holds the narrator: it goes with the form.
+    Form.OnCreate = [Anlegen = Form.OnCreate, e = std::make_shared<TErzaehler>(Form)](TObject* Sender) {
+        if (Anlegen) Anlegen(Sender);
+    };
 }

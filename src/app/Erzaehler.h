@@ -1,9 +1,10 @@
 // What a screen reader says during a run: short German sentences on the
 // steps of the picture (a run begins, a pass or partition, a comparison and
 // its outcome, an exchange or move, the pivot, the end with the row read
-// out). The narrator listens to the program the way the trace driver does
-// (its waits, exchanges and runs, and every write to a card or pointer) and
-// reads the slot table; the procedures know nothing of it.
+// out). The narrator listens to what the procedures report of themselves
+// (their passes, comparisons with their outcome, ranges with their pivot,
+// exchanges and carried cards), to the waits and the runs, and reads the
+// captions from the slot table; it reads nothing back out of the picture.
 //
 // Speech takes longer than many steps: the narrator plans with the time a
 // sentence takes to speak and publishes a sentence only while the one

@@ -329,7 +329,7 @@ void TForm1::QuickSort(std::int32_t lo, std::int32_t hi) {
             Warte(2000);
             ++i;
         }
-        while (j > lo && Karten.Vergleiche(j, m) > 0) {
+        while (j > lo && Karten.Vergleiche(m, j) < 0) {  // the pivot smaller than slot j's card
             Panel13->SetLeft(Karten[j]->Left() + 19);  // X on slot j
             Warte(2000);
             --j;
