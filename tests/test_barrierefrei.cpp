@@ -1,9 +1,13 @@
 // What a screen reader learns of the window through Qt's accessibility
 // interface: cards by their captions, the pointers O and X by name and by the
 // card they stand over, and the changes it is told of while cards move.
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
 #include <QAccessible>
 #include <QWidget>
-
+#include <QtGlobal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,7 +19,9 @@
 
 namespace {
 
-QAccessibleInterface* Accessible(vcl::TControl* c) { return QAccessible::queryAccessibleInterface(vcl::qt::Widget(*c)); }
+QAccessibleInterface* Accessible(vcl::TControl* c) {
+    return QAccessible::queryAccessibleInterface(vcl::qt::Widget(*c));
+}
 
 std::string Text(vcl::TControl* c, QAccessible::Text t) { return Accessible(c)->text(t).toStdString(); }
 
@@ -35,9 +41,9 @@ Seen Look(vcl::TControl* c) {
 TEST(Barrierefrei, WindowOpensWithCardsNamedByCaptionAndPointersOverTheFirstCard) {
     std::vector<Seen> seen;
     WithWindow([&] {
-        for (vcl::TControl* c : {Form1->Panel01, Form1->Panel02, Form1->Panel03, Form1->Panel04, Form1->Panel05,
-                                 Form1->Panel06, Form1->Panel07, Form1->Panel08, Form1->Panel09, Form1->Panel10,
-                                 Form1->Panel12, Form1->Panel13})
+        for (vcl::TControl* c :
+             {Form1->Panel01, Form1->Panel02, Form1->Panel03, Form1->Panel04, Form1->Panel05, Form1->Panel06,
+              Form1->Panel07, Form1->Panel08, Form1->Panel09, Form1->Panel10, Form1->Panel12, Form1->Panel13})
             seen.push_back(Look(c));
     });
     const std::vector<std::string> captions = {"25", "10", "18", "30", "24", "12", "35", "33", "18", "20"};
@@ -62,12 +68,12 @@ TEST(Barrierefrei, PointerDescribesTheCardBelowItsMiddle) {
         const char* description;
     };
     const std::vector<Case> cases = {
-        {47, "über Karte 25 auf Platz 1"},   // pointing at slot 0
-        {105, "über Karte 10 auf Platz 2"},  // pointing at slot 1
-        {573, "über Karte 20 auf Platz 10"}, // pointing at the rightmost card
-        {72, "über keiner Karte"},           // middle 79: the gap between the first two cards
-        {20, "über keiner Karte"},           // middle 27: one pixel left of the row
-        {21, "über Karte 25 auf Platz 1"},   // middle 28: the first card's left edge
+        {47, "über Karte 25 auf Platz 1"},    // pointing at slot 0
+        {105, "über Karte 10 auf Platz 2"},   // pointing at slot 1
+        {573, "über Karte 20 auf Platz 10"},  // pointing at the rightmost card
+        {72, "über keiner Karte"},            // middle 79: the gap between the first two cards
+        {20, "über keiner Karte"},            // middle 27: one pixel left of the row
+        {21, "über Karte 25 auf Platz 1"},    // middle 28: the first card's left edge
         {0, "über keiner Karte"},
     };
     std::vector<std::string> got;
@@ -202,10 +208,10 @@ TEST(Barrierefrei, RadioGroupCanSelectNoneAndOneAgain) {
             Form1->RadioGroup1->SetItemIndex(c.item);
             std::vector<bool> checked;
             for (int i = 0; i < 5; ++i)
-                checked.push_back(QAccessible::queryAccessibleInterface(
-                                      vcl::qt::Widget(Form1->RadioGroup1->ItemHandle(i)))
-                                      ->state()
-                                      .checked);
+                checked.push_back(
+                    QAccessible::queryAccessibleInterface(vcl::qt::Widget(Form1->RadioGroup1->ItemHandle(i)))
+                        ->state()
+                        .checked);
             got.push_back(checked);
         }
     });
@@ -213,9 +219,10 @@ TEST(Barrierefrei, RadioGroupCanSelectNoneAndOneAgain) {
     for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(got[i], cases[i].checked) << "ItemIndex " << cases[i].item;
 }
 
-// A sentence reaches the screen reader as the text of a notification in the
-// window, which nothing shows: the notification holds a label with the
-// sentence, the newest one.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Before Qt 6.8, a sentence reaches the screen reader as the text of a
+// notification in the window, which nothing shows: the notification holds a
+// label with the sentence, the newest one.
 QAccessibleInterface* Notification(QAccessibleInterface* a) {
     if (a->role() == QAccessible::Notification) return a;
     for (int i = 0; i < a->childCount(); ++i)
@@ -239,6 +246,47 @@ TEST(Barrierefrei, SentencesReachTheScreenReaderAsANotification) {
     EXPECT_EQ(gelesen, gesagt);
     EXPECT_EQ(gelesen, "Durchgang 2: kleinste ab Platz 2.");
     EXPECT_FALSE(sichtbar);
+}
+#endif
+
+// Every sentence reaches Qt's accessibility as an event with its text, the
+// moment it is published: the event the screen reader's bridge turns into
+// speech (an announcement from Qt 6.8 on; before that, the notification is
+// shown with the sentence as its label's name).
+std::vector<std::string>* gEreignisse = nullptr;
+
+void Mitschreiben(QAccessibleEvent* e) {
+    if (gEreignisse == nullptr) return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (e->type() == QAccessible::Announcement)
+        gEreignisse->push_back(static_cast<QAccessibleAnnouncementEvent*>(e)->message().toStdString());
+#else
+    QAccessibleInterface* n = e->type() == QAccessible::ObjectShow ? e->accessibleInterface() : nullptr;
+    if (n != nullptr && n->role() == QAccessible::Notification && n->childCount() == 1)
+        gEreignisse->push_back(n->child(0)->text(QAccessible::Name).toStdString());
+#endif
+}
+
+TEST(Barrierefrei, EverySentenceRaisesAnAccessibilityEventWithItsText) {
+    std::vector<std::string> ereignisse, gesagt;
+    std::vector<std::size_t> schon;  // events raised when each sentence was published
+    gEreignisse = &ereignisse;
+    Erzaehlt = [&](const TSatz& s) {
+        gesagt.push_back(s.Text);
+        schon.push_back(ereignisse.size());
+    };
+    const QAccessible::UpdateHandler vorher = QAccessible::installUpdateHandler(&Mitschreiben);
+    // As Qt's own tests do: accessibility switched on as a screen reader
+    // would, on the offscreen platform.
+    const auto an = [](bool a) { QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(a); };
+    Simulate({CallAt(0, [&] { an(true); }), At(0, Action::Select, 4), At(0, Action::Start),
+              CallAt(70000, [&] { an(false); })});
+    QAccessible::installUpdateHandler(vorher);
+    Erzaehlt = nullptr;
+    gEreignisse = nullptr;
+    ASSERT_GT(gesagt.size(), 10u);
+    EXPECT_EQ(ereignisse, gesagt);
+    for (std::size_t i = 0; i < schon.size(); ++i) EXPECT_EQ(schon[i], i + 1) << gesagt[i];
 }
 
 }  // namespace

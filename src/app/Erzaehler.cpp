@@ -304,7 +304,7 @@ private:
         frei_ab_ = std::max(jetzt, frei_ab_) + Sprechdauer(satz.Text);
         satz.Gesagt = letzte_;
         satz.Bild = static_cast<std::uint32_t>(letzte_ - static_cast<std::uint32_t>(jetzt - bild));
-        Announce(satz.Text);
+        Announce(form_, satz.Text);
         if (Erzaehlt) Erzaehlt(satz);
     }
 

@@ -6,7 +6,10 @@
 
 namespace vcl {
 
-// Publishes Sentence to the screen reader that is running, if any.
-void Announce(const std::string& Sentence);
+class TForm;
+
+// Publishes Sentence, from the window of Form, to the screen reader that is
+// running, if any.
+void Announce(TForm& Form, const std::string& Sentence);
 
 }  // namespace vcl

@@ -100,8 +100,9 @@ void HandlePending(std::int64_t WaitNs);
 void RunLoop();
 
 // --- Screen readers ---
-// Publishes a sentence for screen readers without moving the focus or changing the picture.
-void Announce(const std::string& Sentence);
+// Publishes a sentence for screen readers in the window of Form without
+// moving the focus or changing the picture.
+void Announce(Handle* Form, const std::string& Sentence);
 
 }  // namespace backend
 }  // namespace vcl

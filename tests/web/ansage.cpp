@@ -6,9 +6,10 @@
 
 int main() {
     vcl::Application.Initialize();
-    vcl::backend::Announce("Tausch Sort beginnt.");
-    vcl::backend::Announce("Tausch Sort beginnt.");
-    vcl::backend::Announce("Karte 25 tauscht mit Karte 10.");
+    // The page's live region serves its one window; this page has none.
+    vcl::backend::Announce(nullptr, "Tausch Sort beginnt.");
+    vcl::backend::Announce(nullptr, "Tausch Sort beginnt.");
+    vcl::backend::Announce(nullptr, "Karte 25 tauscht mit Karte 10.");
     vcl::backend::RunLoop();
     return 0;
 }

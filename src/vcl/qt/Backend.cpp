@@ -35,6 +35,7 @@
 #include "vcl/Clock.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
+#include "vcl/qt/Announce.h"
 #include "vcl/qt/Display.h"
 #include "vcl/qt/Qt.h"
 
@@ -294,6 +295,7 @@ void Finalize() {
     gQuit.reset();
     QAccessible::removeFactory(&FormAccessibleFactory);
     QAccessible::removeFactory(&PanelAccessibleFactory);
+    qt::EndAnnouncements();
     qt::UnwatchDisplay();  // display hook
     gQt.reset();
 }

@@ -246,7 +246,8 @@ void RunLoop() {
     }
 }
 
-void Announce(const std::string& Sentence) { gd_announce(Sentence.c_str()); }
+// The page has one live region, which serves its one window.
+void Announce(Handle* /*Form*/, const std::string& Sentence) { gd_announce(Sentence.c_str()); }
 
 }  // namespace backend
 }  // namespace vcl
