@@ -20,11 +20,12 @@ std::string Row::Captions() const {
     return s;
 }
 
-Replay::Replay() {
+Replay::Replay(const std::vector<std::string>& row) {
     for (int k = 0; k < 10; ++k) {
         const std::string name = PanelName(k + 1);
-        slots_[static_cast<size_t>(k)] = name;
-        cards_[name] = Card{kStart[static_cast<size_t>(k)], "clBtnFace", kLayoutLeft[static_cast<size_t>(k)], 153};
+        const auto K = static_cast<size_t>(k);
+        slots_[K] = name;
+        cards_[name] = Card{K < row.size() ? row[K] : kStart[K], "clBtnFace", kLayoutLeft[K], 153};
     }
 }
 

@@ -27,7 +27,8 @@ struct Row {
 // Rebuilds the row from the layout and the timeline's writes and swaps.
 class Replay {
 public:
-    Replay();
+    // The layout's row, or the captions of Panel01 to Panel10 given (--row).
+    explicit Replay(const std::vector<std::string>& row = {});
     void Apply(const Event& e);
     Row Now() const;
     std::int64_t waited = 0;  // sum of the waits' ms so far

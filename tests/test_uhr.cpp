@@ -1,13 +1,18 @@
-// The two clock drivers beneath Warte: the real one keeps the wait's
-// guarantees on the monotonic counter; the simulated one handles what is
-// posted inside a wait in the very pass that follows.
+// The two clock drivers beneath Warte: the clock's contract (UhrVertrag.h)
+// on both; the real one keeps the wait's guarantees on the monotonic counter
+// in few passes; the simulated one handles what is posted inside a wait in
+// the very pass that follows.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "TestHilfe.h"
+#include "UhrVertrag.h"
 #include "Unit_Hilfe.h"
 #include "vcl/Clock.h"
 #include "vcl/Forms.h"
@@ -26,6 +31,97 @@ public:
     }
     std::vector<std::uint32_t> handledAt;
 };
+
+const QEvent::Type kEingabe = static_cast<QEvent::Type>(QEvent::User + 402);
+
+// An input from another thread, as the window system's arrive.
+class Eingabe : public QEvent {
+public:
+    explicit Eingabe(std::function<void()> f) : QEvent(kEingabe), run(std::move(f)) {}
+    std::function<void()> run;
+};
+
+class Empfaenger : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() != kEingabe) return QObject::event(e);
+        static_cast<Eingabe*>(e)->run();
+        return true;
+    }
+};
+
+// The real clock over the Qt back end; inputs come from other threads.
+class QtTreiber : public UhrTreiber {
+public:
+    const char* Name() const override { return "the real clock over Qt"; }
+    void Beginne(std::uint32_t Start) override {
+        uhr_ = std::make_unique<vcl::TRealClock>(1, Start);
+        vcl::SetClockDriver(uhr_.get());
+    }
+    void Beende() override {
+        for (std::thread& t : threads_) t.join();
+        threads_.clear();
+        QCoreApplication::removePostedEvents(&empfaenger_, kEingabe);  // never handled: the case says so
+        vcl::SetClockDriver(nullptr);
+    }
+    void SchickeEin(std::int32_t Ms, std::function<void()> Eingabe_) override {
+        threads_.emplace_back([this, Ms, f = std::move(Eingabe_)] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(Ms));
+            QCoreApplication::postEvent(&empfaenger_, new Eingabe(f));
+        });
+    }
+    // A loaded machine (two sanitizers, other tests beside) may be late by
+    // tens of milliseconds; a pass that sleeps past an input or a deadline
+    // is late by hundreds.
+    std::int32_t Spiel() const override { return 50; }
+
+private:
+    std::unique_ptr<vcl::TRealClock> uhr_;
+    Empfaenger empfaenger_;
+    std::vector<std::thread> threads_;
+};
+
+// The simulated clock; inputs are scheduled.
+class SimulierterTreiber : public UhrTreiber {
+public:
+    const char* Name() const override { return "the simulated clock"; }
+    void Beginne(std::uint32_t Start) override {
+        uhr_ = std::make_unique<vcl::TSimulatedClock>(Start);
+        vcl::SetClockDriver(uhr_.get());
+    }
+    void Beende() override { vcl::SetClockDriver(nullptr); }
+    void SchickeEin(std::int32_t Ms, std::function<void()> Eingabe_) override {
+        uhr_->Schedule(uhr_->Now() + static_cast<std::uint64_t>(Ms), std::move(Eingabe_));
+    }
+    std::int32_t Spiel() const override { return 0; }
+
+private:
+    std::unique_ptr<vcl::TSimulatedClock> uhr_;
+};
+
+class Uhrvertrag : public ::testing::TestWithParam<std::tuple<int, std::size_t>> {
+protected:
+    static void SetUpTestSuite() {
+        trace::UseOffscreenPlatform();
+        vcl::Application.Initialize();
+    }
+    void TearDown() override { vcl::Application.Reset(); }
+};
+
+TEST_P(Uhrvertrag, Gilt) {
+    QtTreiber qt;
+    SimulierterTreiber simuliert;
+    UhrTreiber* treiber[] = {&qt, &simuliert};
+    const UhrFall& fall = UhrFaelle().at(std::get<1>(GetParam()));
+    for (const std::string& fehler : Pruefe(*treiber[std::get<0>(GetParam())], fall)) ADD_FAILURE() << fehler;
+}
+
+INSTANTIATE_TEST_SUITE_P(Treiber, Uhrvertrag,
+                         ::testing::Combine(::testing::Values(0, 1), ::testing::Range<std::size_t>(0, UhrFaelle().size())),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == 0 ? "EchteUhr" : "SimulierteUhr") + "_Fall" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 class EchteUhr : public ::testing::TestWithParam<std::int32_t> {
 protected:

@@ -1,6 +1,7 @@
 #include "vcl/Clock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 #include "vcl/Backend.h"
@@ -16,13 +17,13 @@ TRealClock& RealClock() {
     static TRealClock clock;
     return clock;
 }
+}  // namespace
 
 std::int64_t MonotonicNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
-}  // namespace
 
 TWaitDeadline::TWaitDeadline(std::uint32_t Start, std::int32_t Ms) : start_(Start), ms_(Ms), outer_(gInnermost) {
     gInnermost = this;
@@ -43,14 +44,21 @@ void SetClockDriver(TClockDriver* Driver) { gDriver = Driver; }
 
 TClockDriver& ClockDriver() { return gDriver != nullptr ? *gDriver : RealClock(); }
 
-std::uint32_t TRealClock::TickCount() {
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(MonotonicNs() / 1000000));
+TRealClock::TRealClock(double Tempo, std::uint32_t Start)
+    : tempo_(Tempo), origin_(MonotonicNs()), offset_(std::int64_t{Start} * 1000000) {}
+
+std::int64_t TRealClock::Ns() const {
+    const std::int64_t real = MonotonicNs() - origin_;
+    return offset_ + (tempo_ == 1 ? real : std::llround(double(real) * tempo_));
 }
 
-// The counter steps at every whole millisecond of the monotonic clock.
-std::int64_t TRealClock::NsUntil(std::int64_t Ticks) {
-    const std::int64_t now = MonotonicNs();
-    return (now / 1000000 + Ticks) * 1000000 - now;
+std::uint32_t TRealClock::TickCount() { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(Ns() / 1000000)); }
+
+// The counter steps at every whole millisecond of its time.
+std::int64_t TRealClock::NsUntil(std::int64_t Ticks) const {
+    const std::int64_t now = Ns();
+    const std::int64_t ns = (now / 1000000 + Ticks) * 1000000 - now;
+    return tempo_ == 1 ? ns : std::llround(std::ceil(double(ns) / tempo_));
 }
 
 void TRealClock::ProcessMessages() {

@@ -57,18 +57,32 @@ public:
 void SetClockDriver(TClockDriver* Driver);
 TClockDriver& ClockDriver();
 
+// Nanoseconds on the system's monotonic clock.
+std::int64_t MonotonicNs();
+
 // Real time on the monotonic clock. A pass handles what is pending; if the
 // innermost wait is not over and nothing was pending, it sleeps until an
 // event arrives or the counter reaches the wait's end.
 class TRealClock : public TClockDriver {
 public:
+    // The counter gives the monotonic clock's whole milliseconds.
+    TRealClock() = default;
+    // The counter starts at Start and runs Tempo times as fast as real time
+    // (the tests: a run in seconds, a wrap of the counter when they ask for
+    // one); the passes sleep as they do at the normal pace.
+    TRealClock(double Tempo, std::uint32_t Start);
+
     std::uint32_t TickCount() override;
     void ProcessMessages() override;
     void RunLoop() override;
 
-protected:
-    // Nanoseconds from now until the counter has moved on by Ticks.
-    virtual std::int64_t NsUntil(std::int64_t Ticks);
+private:
+    std::int64_t Ns() const;  // the counter's time, in nanoseconds
+    // Real nanoseconds from now until the counter has moved on by Ticks.
+    std::int64_t NsUntil(std::int64_t Ticks) const;
+    double tempo_ = 1;
+    std::int64_t origin_ = 0;  // the monotonic clock's reading at Ns() == offset_
+    std::int64_t offset_ = 0;
 };
 
 // Virtual time. `now` starts at 0 and GetTickCount gives (tickStart + now) mod 2^32.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "grafische_Darstellung.h"
 #include "vcl/Forms.h"
@@ -55,7 +57,55 @@ std::string JoinNum(const std::array<T, 10>& a) {
     return s;
 }
 
+std::string Fnv1a64(const std::string& s) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+bool gCompare = true;
+
+// (item, row) -> the recorded run; empty until loaded.
+std::map<std::pair<int, std::string>, Einzellauf>& Recorded() {
+    static std::map<std::pair<int, std::string>, Einzellauf> recorded;
+    return recorded;
+}
+
+bool Sorted(const std::array<std::string, 10>& captions) {
+    for (std::size_t k = 1; k < captions.size(); ++k)
+        if (std::stoi(captions[k - 1]) > std::stoi(captions[k])) return false;
+    return true;
+}
+
 }  // namespace
+
+void CompareSingleRuns(bool on) { gCompare = on; }
+
+bool LoadSingleRuns(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        Einzellauf r;
+        std::string item, lines;
+        std::getline(fields, item, '\t');
+        std::getline(fields, r.row, '\t');
+        std::getline(fields, lines, '\t');
+        std::getline(fields, r.exact, '\t');
+        std::getline(fields, r.loose);
+        r.item = std::stoi(item);
+        r.lines = std::stol(lines);
+        Recorded()[{r.item, r.row}] = r;
+    }
+    return !Recorded().empty();
+}
 
 void Figures::Add(const Figures& f) {
     schedules += f.schedules;
@@ -145,9 +195,13 @@ Plan MakePlan(std::uint64_t seed) {
     return p;
 }
 
-std::string CommandLine(const Plan& plan) {
-    std::string s = "grafische_darstellung_trace";
+std::string CommandLine(const Plan& plan, const std::string& program) {
+    std::string s = program;
     if (plan.tickStart != 0) s += " --tick-start " + std::to_string(plan.tickStart);
+    if (!plan.row.empty()) {
+        s += " --row ";
+        for (std::size_t k = 0; k < plan.row.size(); ++k) s += (k == 0 ? "" : ",") + plan.row[k];
+    }
     for (const auto& in : plan.inputs) {
         s += " --at " + std::to_string(in.t) + ":";
         switch (in.action) {
@@ -162,7 +216,7 @@ std::string CommandLine(const Plan& plan) {
 
 // ---------------------------------------------------------------------------
 
-Checker::Checker(const Plan& plan) : plan_(plan) {}
+Checker::Checker(const Plan& plan) : plan_(plan), replay_(plan.row) {}
 
 void Checker::Fail(std::uint64_t t, const std::string& what) {
     if (problem_.empty()) problem_ = "t=" + std::to_string(t) + ": " + what;
@@ -179,6 +233,25 @@ void Checker::Event(const trace::Event& e) {
     if (expectRun_ && e.type != E::RunBegin && e.type != E::RunRefused)
         Fail(e.t, "a click on Start neither began a run nor was refused");
     const int depth = static_cast<int>(stack_.size());
+    if (!laeufe_.empty() && laeufe_.back().run.item == 4) CheckScan(laeufe_.back(), e);
+    if (!laeufe_.empty() && !laeufe_.back().nested &&
+        (e.type == E::Set || e.type == E::Wait || e.type == E::Swap)) {
+        Lauf& l = laeufe_.back();
+        if (e.type == E::Wait && !l.rowKnown) {  // the run has written its row by its first wait
+            l.run.row = replay_.Now().Captions();
+            l.rowKnown = true;
+        }
+        trace::Event rel = e;
+        rel.t -= l.t0;
+        const auto it = l.slotOf.find(e.control);
+        if (it != l.slotOf.end()) rel.control = it->second;
+        const std::string line = trace::ToJson(rel) + "\n";
+        l.exact += line;
+        // Loose: what the run does to the row (exchanges, colours, captions), not where or when.
+        const bool place = e.type == E::Set && (e.prop == vcl::TProperty::Left || e.prop == vcl::TProperty::Top);
+        if (e.type != E::Wait && !place) l.loose += line.substr(line.find(',') + 1);
+        ++l.run.lines;
+    }
     switch (e.type) {
         case E::Input: {
             if (delivered_ >= plan_.inputs.size()) return Fail(e.t, "an input that was never scheduled");
@@ -203,6 +276,18 @@ void Checker::Event(const trace::Event& e) {
             if (e.depth > MaxLaeufe) Fail(e.t, "more than " + std::to_string(MaxLaeufe) + " runs at once");
             if (e.item != item_) Fail(e.t, "run of item " + std::to_string(e.item) + " while item " +
                                                std::to_string(item_) + " is selected");
+            {
+                for (Lauf& outer : laeufe_) outer.nested = true;
+                const Row row = replay_.Now();
+                Lauf l;
+                l.t0 = e.t;
+                l.run.item = e.item;
+                for (std::size_t k = 0; k < 10; ++k) {
+                    l.slotOf[row.karten[k]] = "K" + std::to_string(k);
+                    if (row.left[k] != kLayoutLeft[k] || row.top[k] != 153) l.run.inPlace = false;
+                }
+                laeufe_.push_back(std::move(l));
+            }
             stack_.push_back(e.depth);
             ++figures_.runs;
             if (e.depth > 1) ++figures_.nested;
@@ -219,6 +304,7 @@ void Checker::Event(const trace::Event& e) {
                 return Fail(e.t, "run of depth " + std::to_string(e.depth) + " ends with " + std::to_string(depth) +
                                      " runs in progress");
             stack_.pop_back();
+            SingleRunEnded(e.t);
             if (stack_.empty() && closeDelivered_) expectExit_ = true;
             break;
         case E::Set:
@@ -272,6 +358,69 @@ void Checker::Event(const trace::Event& e) {
     }
 }
 
+// Quick Sort's scans stay inside their range, also when nested runs have
+// re-sorted the row: a step of O (O set, then a wait of 2000 ms) stands on a
+// slot from lo to hi - 1, a step of X on one from lo + 1 to hi. A pointer
+// stands 19 pixels right of the card it points at.
+void Checker::CheckScan(Lauf& l, const trace::Event& e) {
+    using E = trace::Event;
+    const char before = l.last;
+    l.last = 0;
+    if (e.type == E::Set && e.prop == vcl::TProperty::Left && (e.control == "Panel12" || e.control == "Panel13")) {
+        const Row row = replay_.Now();
+        int slot = -1, found = 0;
+        for (int k = 0; k < 10; ++k)
+            if (row.left[static_cast<std::size_t>(k)] + 19 == std::get<int>(e.value)) slot = k, ++found;
+        if (found != 1) slot = -1;  // cards stacked at one place: the slot is not known
+        if (e.control == "Panel12") {
+            l.last = 'O';
+            l.startO = slot;
+        } else {
+            l.last = before == 'O' ? 'S' : 'X';
+            if (l.last == 'S') l.hi = slot;
+        }
+        l.pointerSlot = slot;
+    } else if (e.type == E::Set && e.prop == vcl::TProperty::Color && before == 'S' &&
+               std::get<vcl::TColor>(e.value) == vcl::clAqua) {
+        l.lo = l.startO;
+    } else if (e.type == E::Wait && e.ms == 2000 && (before == 'O' || before == 'X') && l.pointerSlot >= 0 &&
+               l.lo >= 0 && l.hi >= 0) {
+        const int s = l.pointerSlot;
+        if (before == 'O' ? (s < l.lo || s >= l.hi) : (s <= l.lo || s > l.hi))
+            Fail(e.t, std::string("Quick Sort's ") + (before == 'O' ? "upward scan (O)" : "downward scan (X)") +
+                          " steps on slot " + std::to_string(s) + " in the range " + std::to_string(l.lo) + " to " +
+                          std::to_string(l.hi));
+    }
+}
+
+// A run inside which no other run began ends with the row sorted, and its
+// timeline is the one recorded for its procedure and row (left aside where
+// the cards were placed when it began away from their places).
+void Checker::SingleRunEnded(std::uint64_t t) {
+    if (laeufe_.empty()) return;
+    Lauf l = std::move(laeufe_.back());
+    laeufe_.pop_back();
+    if (l.nested) return;
+    if (!l.rowKnown) l.run.row = replay_.Now().Captions();
+    l.run.exact = Fnv1a64(l.exact);
+    l.run.loose = Fnv1a64(l.loose);
+    singles_.push_back(l.run);
+    const Row row = replay_.Now();
+    const std::string what = "the run of item " + std::to_string(l.run.item) + " that began at t=" +
+                             std::to_string(l.t0) + " on the row " + l.run.row;
+    if (!gCompare) return;
+    if (l.run.item >= 0 && !Sorted(row.caption)) Fail(t, what + " ends unsorted: " + row.Captions());
+    if (Recorded().empty()) return;
+    const auto it = Recorded().find({l.run.item, l.run.row});
+    if (it == Recorded().end()) return Fail(t, "no single run is recorded for " + what);
+    const Einzellauf& r = it->second;
+    if (l.run.inPlace ? (r.lines != l.run.lines || r.exact != l.run.exact) : r.loose != l.run.loose)
+        Fail(t, what + (l.run.inPlace ? "" : " (cards away from their places)") +
+                    " differs from the one recorded for it: " + std::to_string(l.run.lines) + " lines, " +
+                    (l.run.inPlace ? l.run.exact : l.run.loose) + "; recorded: " + std::to_string(r.lines) +
+                    " lines, " + (l.run.inPlace ? r.exact : r.loose));
+}
+
 void Checker::CheckLiveRow(std::uint64_t t) {
     const std::array<vcl::TPanel*, 10> panels = {Form1->Panel01, Form1->Panel02, Form1->Panel03, Form1->Panel04,
                                                  Form1->Panel05, Form1->Panel06, Form1->Panel07, Form1->Panel08,
@@ -314,10 +463,25 @@ void Checker::Finish() {
     }
 }
 
+// A run of item on row by itself: select and start at 0.
+Einzellauf SingleRun(int item, const std::string& row, std::string& problem) {
+    Plan p;
+    std::istringstream words(row);
+    for (std::string w; words >> w;) p.row.push_back(w);
+    p.inputs = {Make(0, trace::Action::Select, item), Make(0, trace::Action::Start)};
+    const bool was = gCompare;
+    gCompare = false;
+    const Verdict v = Check(p);
+    gCompare = was;
+    problem = v.ok ? (v.singles.size() == 1 ? "" : "no single run") : v.problem;
+    return v.singles.empty() ? Einzellauf{} : v.singles.front();
+}
+
 Verdict Check(const Plan& plan) {
     Checker checker(plan);
     trace::Options options;
     options.tickStart = plan.tickStart;
+    options.row = plan.row;
     for (std::size_t i = 0; i < plan.inputs.size(); ++i) {
         options.inputs.push_back(plan.inputs[i]);
         trace::Input check;  // runs right after the input, at the same time
@@ -332,6 +496,7 @@ Verdict Check(const Plan& plan) {
     v.ok = checker.Ok();
     v.problem = checker.Problem();
     v.figures = checker.Counts();
+    v.singles = checker.SingleRuns();
     v.figures.schedules = 1;
     v.figures.failures = v.ok ? 0 : 1;
     return v;

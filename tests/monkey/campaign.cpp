@@ -1,4 +1,4 @@
-// monkey_campaign [--schedules N] [--first SEED] [--jobs J] [--show SEED]
+// monkey_campaign [--schedules N] [--first SEED] [--jobs J] [--show SEED] [--record N]
 //
 // Runs the schedules of the seeds FIRST to FIRST+N-1 through the real form
 // on the simulated clock, J worker processes at a time, and prints what was
@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@
 #include "Monkey.h"
 #include "vcl/Forms.h"
 
+#ifndef MONKEY_EINZELLAEUFE
+#define MONKEY_EINZELLAEUFE "einzellaeufe.tsv"
+#endif
 #ifndef MONKEY_TRACE_PATH
 #define MONKEY_TRACE_PATH "grafische_darstellung_trace"
 #endif
@@ -30,9 +34,28 @@ namespace {
 
 constexpr unsigned kSecondsPerSchedule = 300;  // a schedule that takes longer counts as a hang
 
-std::string Reproduce(std::uint64_t seed) {
-    std::string line = monkey::CommandLine(monkey::MakePlan(seed));
-    return std::string(MONKEY_TRACE_PATH) + line.substr(line.find(' '));
+std::string Reproduce(std::uint64_t seed) { return monkey::CommandLine(monkey::MakePlan(seed), MONKEY_TRACE_PATH); }
+
+// Prints the table of single runs for the procedures and rows that the
+// runs nesting nothing in the schedules of seeds 1 to N begin on: each
+// recorded from a run of its own on that row.
+int Record(std::uint64_t n) {
+    std::set<std::pair<int, std::string>> seen;
+    for (std::uint64_t seed = 1; seed <= n; ++seed)
+        for (const monkey::Einzellauf& r : monkey::Check(monkey::MakePlan(seed)).singles) seen.insert({r.item, r.row});
+    std::printf("# Single runs (runs inside which no other run began) of each procedure on the rows\n"
+                "# the monkey's runs sort: item, row, lines, FNV-1a 64 of the run's timeline and of\n"
+                "# its exchanges, colours and captions alone (monkey_campaign --record N).\n");
+    for (const auto& [item, row] : seen) {
+        std::string problem;
+        const monkey::Einzellauf r = monkey::SingleRun(item, row, problem);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "monkey_campaign: item %d on %s: %s\n", item, row.c_str(), problem.c_str());
+            return 1;
+        }
+        std::printf("%d\t%s\t%ld\t%s\t%s\n", item, row.c_str(), r.lines, r.exact.c_str(), r.loose.c_str());
+    }
+    return 0;
 }
 
 void WriteAll(int fd, const std::string& s) {
@@ -105,7 +128,7 @@ bool ParseCount(const char* s, std::uint64_t& v) {
 
 int Usage(const char* why) {
     std::fprintf(stderr, "monkey_campaign: %s\n", why);
-    std::fprintf(stderr, "usage: monkey_campaign [--schedules N] [--first SEED] [--jobs J] [--show SEED]\n");
+    std::fprintf(stderr, "usage: monkey_campaign [--schedules N] [--first SEED] [--jobs J] [--show SEED] [--record N]\n");
     return 2;
 }
 
@@ -127,10 +150,15 @@ int main(int argc, char** argv) {
         else if (a == "--show") {
             std::printf("%s\n", Reproduce(v).c_str());
             return 0;
+        } else if (a == "--record") {
+            const int status = Record(v);
+            vcl::Application.Finalize();
+            return status;
         } else
             return Usage((a + ": unknown argument").c_str());
     }
     if (jobs < 1 || jobs > 64) return Usage("--jobs: from 1 to 64");
+    if (!monkey::LoadSingleRuns(MONKEY_EINZELLAEUFE)) return Usage("cannot read " MONKEY_EINZELLAEUFE);
     const std::uint64_t end = first + schedules;
     jobs = std::min<std::uint64_t>(jobs, std::max<std::uint64_t>(schedules, 1));
 

@@ -50,6 +50,14 @@ TEST(MonkeyPlan, CommandLineReplaysThePlan) {
     }
 }
 
+// A plan without inputs (quiet stretches only) is the program alone.
+TEST(MonkeyPlan, CommandLineOfAPlanWithoutInputsNamesTheProgramOnly) {
+    monkey::Plan p;
+    EXPECT_EQ(monkey::CommandLine(p, "/bin/trace"), "/bin/trace");
+    p.tickStart = 7;
+    EXPECT_EQ(monkey::CommandLine(p, "/bin/trace"), "/bin/trace --tick-start 7");
+}
+
 TEST(MonkeyPlan, SeedsReachEveryKindOfSchedule) {
     std::set<std::string> seen;
     for (std::uint64_t seed = 1; seed <= 300; ++seed) {
@@ -92,6 +100,7 @@ struct Verfaelschung {
     const char* name;
     std::function<void(std::vector<Event>&)> change;
     const char* expected;  // part of the problem reported
+    bool singleRuns = false;  // with the oracles of single runs (which would see most changes first)
 };
 
 std::vector<Event>::iterator FindFrom(std::vector<Event>& ev, Event::Type type, bool last = false) {
@@ -164,14 +173,35 @@ TEST(MonkeyChecker, CatchesEveryBrokenRule) {
          "no permutation"},
         {"a caption the timeline never wrote", [](auto& ev) { ev.back().final.caption[3] = "99"; }, "captions"},
         {"a final state missing", [](auto& ev) { ev.pop_back(); }, "no final state"},
+        {"a nested run with a write twice",
+         [](auto& ev) {
+             auto b = std::find_if(FindFrom(ev, Event::RunBegin) + 1, ev.end(),
+                                   [](const Event& e) { return e.type == Event::RunBegin; });
+             auto set = std::find_if(b, ev.end(), [](const Event& e) { return e.type == Event::Set; });
+             ev.insert(set, *set);
+         },
+         "differs from the one recorded for it", true},
+        {"a nested run that ends unsorted",
+         [](auto& ev) {
+             auto end = std::find_if(ev.begin(), ev.end(), [](const Event& e) { return e.type == Event::RunEnd; });
+             Event swap(Event::Swap);
+             swap.t = end->t;
+             swap.a = 0;
+             swap.b = 9;
+             ev.insert(end, swap);
+         },
+         "ends unsorted", true},
     };
+    ASSERT_TRUE(monkey::LoadSingleRuns(MONKEY_EINZELLAEUFE));
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
         std::vector<Event> ev = real;
         row.change(ev);
+        monkey::CompareSingleRuns(row.singleRuns);
         monkey::Checker c(plan);
         for (const auto& e : ev) c.Event(e);
         c.Finish();
+        monkey::CompareSingleRuns(true);
         EXPECT_FALSE(c.Ok());
         EXPECT_NE(c.Problem().find(row.expected), std::string::npos) << c.Problem();
     }

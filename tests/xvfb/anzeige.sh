@@ -109,17 +109,20 @@ warte_auf_ende() {
 klicke_start() { xdotool mousemove --window "$win" 402 298 click 1; }
 
 # --- No display: one line that says so and how to set one, status 1.
-for fall in unset unreachable; do
+# Both with QT_QPA_PLATFORM=xcb and, as on a desktop, unset (Qt's default).
+for fall in unset unreachable "unset default" "unreachable default"; do
     server 640x480x24
     stoppe  # its number is free now: nothing answers there
-    if [[ $fall == unset ]]; then
-        env -u DISPLAY "$program" >"$work/out" 2>"$work/err"
+    ohne=()
+    [[ $fall == *default ]] && ohne=(-u QT_QPA_PLATFORM -u WAYLAND_DISPLAY)
+    if [[ $fall == unset* ]]; then
+        env "${ohne[@]}" -u DISPLAY "$program" >"$work/out" 2>"$work/err"
     else
-        "$program" >"$work/out" 2>"$work/err"
+        env "${ohne[@]}" "$program" >"$work/out" 2>"$work/err"
     fi
     status=$?
     erwartet="grafische_darstellung: no display found: DISPLAY is not set; start the program on a desktop, or set DISPLAY (such as DISPLAY=:0)"
-    [[ $fall == unreachable ]] &&
+    [[ $fall == unreachable* ]] &&
         erwartet="grafische_darstellung: no display found: cannot connect to DISPLAY=$DISPLAY; start the program on a desktop, or set DISPLAY to a running one"
     if [[ $status == 1 && "$(cat "$work/err")" == "$erwartet" ]]; then
         ok "no display ($fall): one line and status 1"

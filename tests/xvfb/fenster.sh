@@ -20,10 +20,15 @@ failed=0
 ok() { echo "ok: $1"; passed=$((passed + 1)); }
 fail() { echo "FAILED: $1"; failed=$((failed + 1)); }
 
-# Starts the harness; sets pid, log and win.
+# Starts the harness (with a second argument: on Qt's default platform, as
+# on a desktop, QT_QPA_PLATFORM unset); sets pid, log and win.
 starte() {
     log="$work/log.$RANDOM"
-    "$harness" --tempo "$1" > "$log" 2> "$log.err" &
+    if [[ -n "${2:-}" ]]; then
+        env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$harness" --tempo "$1" > "$log" 2> "$log.err" &
+    else
+        "$harness" --tempo "$1" > "$log" 2> "$log.err" &
+    fi
     pid=$!
     win=$(timeout "$GRENZE" xdotool search --sync --onlyvisible --name "Grafische Darstellung von Sortierverfahren" | head -1)
     warte_auf '^ready$' || return 1
@@ -57,6 +62,32 @@ warte_auf_ende() {
 
 klicke_start() { xdotool mousemove --window "$win" 402 298 click 1; }  # the middle of "Start"
 zaehle() { grep -c -E "$1" "$log"; }
+
+# --- A click during a wait is handled when it comes, not when the wait is
+# over: at a tenth of the normal pace the run's first wait lasts ten
+# seconds, and a click on "Start" inside it begins a nested run within two
+# (a loose bound; it takes milliseconds). On Qt's default platform.
+if starte 0.1 default; then
+    klicke_start
+    warte_auf '^begin item=0 depth=1$' || fail "no run after a click on Start"
+    sleep 0.5
+    von=$(date +%s%N)
+    klicke_start
+    for ((i = 0; i < 400; i++)); do
+        (($(zaehle '^begin item=0 depth=2$') > 0)) && break
+        sleep 0.01
+    done
+    ms=$((($(date +%s%N) - von) / 1000000))
+    if (($(zaehle '^begin item=0 depth=2$') > 0 && ms < 2000)); then
+        ok "a click during a wait of ten seconds begins a nested run at once ($ms ms)"
+    else
+        fail "a click during a wait of ten seconds began no nested run within two seconds ($ms ms): $(tail -2 "$log" | tr '\n' ' ')"
+    fi
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+else
+    fail "the window did not open on Qt's default platform: $(head -c 600 "$log.err")"
+fi
 
 # --- Clicks on "Start" during a run start nested runs; a close request during
 # a run leaves the window shown and working until the runs end, then the

@@ -3,7 +3,8 @@
 // The program as it starts for a user (the real window on the platform Qt
 // picks, input from the window system), with two differences for the
 // real-window tests: the tick counter runs F times as fast as real time, so
-// a run lasts seconds instead of minutes, and a log on stdout says when runs
+// a run lasts seconds instead of minutes (or, below 1, slower: each wait
+// lasts long enough to see whether input inside it waits for its end), and a log on stdout says when runs
 // begin and end and when the program ends:
 //
 //   ready
@@ -11,8 +12,6 @@
 //   end depth=D waited=MS      (MS: all waits of the program so far, in ms)
 //   refused
 //   exit
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,29 +23,16 @@
 
 namespace {
 
+// The real clock at a pace of its own (its wake-ups, sleeps and input
+// handling unchanged); it says when the program is ready for input.
 class SchnelleUhr : public vcl::TRealClock {
 public:
-    explicit SchnelleUhr(double tempo) : tempo_(tempo), start_(std::chrono::steady_clock::now()) {}
-    std::uint32_t TickCount() override { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(Ticks())); }
+    explicit SchnelleUhr(double tempo) : vcl::TRealClock(tempo, 0) {}
     void RunLoop() override {
         std::printf("ready\n");
         std::fflush(stdout);
         vcl::TRealClock::RunLoop();
     }
-
-protected:
-    std::int64_t NsUntil(std::int64_t ticks) override {
-        const double now = Ticks();
-        const double due = std::floor(now) + double(ticks);
-        return static_cast<std::int64_t>(std::ceil((due - now) / tempo_ * 1e6));
-    }
-
-private:
-    double Ticks() const {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count() * tempo_;
-    }
-    double tempo_;
-    std::chrono::steady_clock::time_point start_;
 };
 
 // Says what the program reports of its runs.
@@ -82,8 +68,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!(tempo >= 1 && tempo <= 1000)) {
-        std::fprintf(stderr, "fenster_harness: --tempo: from 1 to 1000\n");
+    if (!(tempo >= 0.01 && tempo <= 1000)) {
+        std::fprintf(stderr, "fenster_harness: --tempo: from 0.01 to 1000\n");
         return 2;
     }
 

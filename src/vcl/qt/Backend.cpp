@@ -211,12 +211,6 @@ void EnsureRuntimeDir() {
         setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
 }
 
-std::int64_t MonotonicNs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
 // Wakes a sleeping dispatcher at a given moment: a timer on the kernel's
 // monotonic clock, set to the nanosecond, whose descriptor the dispatcher
 // watches beside the window system's. So a pass that sleeps until a wait's

@@ -74,3 +74,13 @@ list(FILTER GD_ZL_LINK EXCLUDE REGEX "^-sASYNCIFY_REMOVE=")
 target_link_options(zeitleiste PRIVATE ${GD_ZL_LINK}
   -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${CMAKE_BINARY_DIR}/shell/zeitleiste.html --pre-js ${GD_ZL_DIR}/zeitleiste.js
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']" "-sASYNCIFY_ONLY=['main']")
+
+# The clock's contract on the real clock over this back end, under node (tests/web/uhr_vertrag.cpp).
+add_executable(web_uhr_vertrag tests/web/uhr_vertrag.cpp)
+target_link_libraries(web_uhr_vertrag PRIVATE gd_web_core)
+target_include_directories(web_uhr_vertrag PRIVATE tests)
+set_target_properties(web_uhr_vertrag PROPERTIES SUFFIX ".js"
+  LINK_DEPENDS "${GD_WEB_DIR}/library.js;${PROJECT_SOURCE_DIR}/tests/web/uhr_vertrag.js")
+target_link_options(web_uhr_vertrag PRIVATE ${GD_WEB_LINK}
+  -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
+  "SHELL:--js-library ${PROJECT_SOURCE_DIR}/tests/web/uhr_vertrag.js")
