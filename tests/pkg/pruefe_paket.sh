@@ -102,6 +102,10 @@ fi
 echo "-- the GIF command from PATH"
 (cd "$work" && sortierverfahren-gif einfuegen "$work/einfuegen.gif")
 [[ "$(head -c 6 "$work/einfuegen.gif")" == GIF89a ]] || fail "sortierverfahren-gif wrote no GIF"
+gesagt="$(sortierverfahren-gif --version)"
+[[ "$gesagt" == "sortierverfahren-gif $(dpkg-deb -f "${deb[0]}" Version)" ]] ||
+  fail "sortierverfahren-gif --version says '$gesagt', the package is $(dpkg-deb -f "${deb[0]}" Version)"
+echo "sortierverfahren-gif --version: $gesagt"
 
 # The Exec line of the launcher group GROUP.
 exec_of() {
