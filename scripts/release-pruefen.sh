@@ -26,7 +26,7 @@ done
 echo "== SHA256SUMS side by side (left: $eins, right: $zwei)"
 paste -d'|' <(awk '{ printf "%s  %s\n", substr($1, 1, 16), $2 }' "$eins/dist/SHA256SUMS") \
             <(awk '{ printf "%s  %s\n", substr($1, 1, 16), $2 }' "$zwei/dist/SHA256SUMS") |
-  awk -F'|' '{ printf "%-52s %s %s\n", $1, ($1 == $2 ? "=" : "≠"), $2 }'
+  awk -F'|' '{ printf "%-62s %s %s\n", $1, ($1 == $2 ? "=" : "≠"), $2 }'
 status=0
 for f in $( (cd "$eins/dist" && ls; cd "$zwei/dist" && ls) | sort -u); do
   [[ -f "$eins/dist/$f" && -f "$zwei/dist/$f" ]] || { echo "$f: only in one of them"; status=1; continue; }
