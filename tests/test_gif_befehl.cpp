@@ -217,6 +217,37 @@ std::vector<std::vector<std::string>> Examples(const std::string& text) {
     return calls;
 }
 
+// --version, wherever an option may stand, prints the command's name and the
+// release's version on one line and ends with status 0; nothing runs.
+TEST(GifBefehl, BothCommandsSayTheReleaseVersion) {
+    struct Row {
+        const char* exe;
+        std::vector<std::string> args;
+        std::string name;
+    };
+    const Row rows[] = {
+        {GIF_BEFEHL, {"--version"}, "sortierverfahren-gif"},
+        {GIF_BEFEHL, {"--speed", "2", "--version", "quick"}, "sortierverfahren-gif"},
+        {TRACE_EXE, {"--version"}, "grafische_darstellung_trace"},
+        {TRACE_EXE, {"--at", "0:start", "--version"}, "grafische_darstellung_trace"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.exe + (" " + row.args.front()));
+        const Ergebnis r = RunProgram(row.exe, row.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, row.name + " " RELEASE_VERSION "\n");
+        EXPECT_EQ(r.err, "");
+    }
+    // "--version" as a value is no request for the version.
+    const std::string dir = NewFolder();
+    const Ergebnis r = RunProgram(TRACE_EXE, {"--gif", "--version"}, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("grafische_darstellung_trace "), std::string::npos) << r.out;
+    EXPECT_EQ(Entries(dir), (std::set<std::string>{".", "..", "--version"}));
+    std::remove((dir + "/--version").c_str());
+    rmdir(dir.c_str());
+}
+
 // The examples a teacher copies: each writes outside the source tree, and
 // each works (with its file put into a folder of the test's own).
 TEST(GifBefehl, ExamplesOfTheHelpAndTheManualPageWork) {

@@ -147,6 +147,16 @@ bool AsksForHelp(const std::vector<std::string>& args) {
     return false;
 }
 
+bool AsksForVersion(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--version") return true;
+        if (TakesValue(args[i])) ++i;
+    }
+    return false;
+}
+
+const char* Version() { return GD_VERSION; }
+
 std::string Usage() {
     return "usage: grafische_darstellung_trace [--tick-start N] [--row A,B,...,J] [--at T:ACTION]...\n"
            "                                   [--gif FILE [--speed F] [--scale S]]\n"
@@ -163,6 +173,7 @@ std::string Usage() {
            "  --speed F       plays the GIF F times as fast, 0.25 to 16 (such as 2, 0.5 or 1e1)\n"
            "  --scale S       paints the GIF as on a screen of scale S, 1 to 4\n"
            "  --help, -h      shows this text\n"
+           "  --version       shows the version\n"
            "Exit status: 0 done, 1 a write failed, 2 a bad argument or file name.\n";
 }
 
@@ -182,8 +193,8 @@ bool ParseArguments(const std::vector<std::string>& args, Options& options, std:
     bool seen[5] = {};  // --tick-start, --gif, --speed, --scale, --row
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            error = a + ": asks for the usage, not a run";
+        if (a == "--help" || a == "-h" || a == "--version") {
+            error = a + (a == "--version" ? ": asks for the version, not a run" : ": asks for the usage, not a run");
             return false;
         }
         if (!TakesValue(a)) {

@@ -27,7 +27,12 @@ bool ParseRow(const std::string& v, std::vector<std::string>& row);
 // True if the command line asks for the usage (--help or -h where an option
 // may stand).
 bool AsksForHelp(const std::vector<std::string>& args);
+// True if the command line asks for the version (--version where an option
+// may stand).
+bool AsksForVersion(const std::vector<std::string>& args);
 // The usage, several lines, each ending in a newline.
 std::string Usage();
+// The release this driver belongs to, such as "1.0.0".
+const char* Version();
 
 }  // namespace trace

@@ -49,6 +49,7 @@ const char* const kHilfe =
     "               rechts, statt 25,10,18,30,24,12,35,33,18,20; etwa eine\n"
     "               sortierte oder absteigende Reihe.\n"
     "  -h, --help   zeigt diese Hilfe.\n"
+    "  --version    zeigt die Version.\n"
     "  --           beendet die Optionen: was folgt, ist VERFAHREN oder DATEI.gif,\n"
     "               auch ein Dateiname, der mit - beginnt.\n"
     "\n"
@@ -173,6 +174,10 @@ int main(int argc, char** argv) {
         }
         if (optionen && (a == "-h" || a == "--help")) {
             std::fputs(kHilfe, stdout);
+            return 0;
+        }
+        if (optionen && a == "--version") {
+            std::printf("%s %s\n", kName, GD_VERSION);
             return 0;
         }
         if (optionen && (a == "--speed" || a == "--scale" || a == "--reihe")) {

@@ -29,6 +29,11 @@ int main(int argc, char** argv) {
     // A closed stdout would hand its number to the next file opened, and the
     // timeline would go there.
     if (fcntl(1, F_GETFD) < 0) return Say(1, "cannot write to stdout: it is closed");
+    if (trace::AsksForVersion(args) && !trace::AsksForHelp(args)) {
+        if (std::printf("grafische_darstellung_trace %s\n", trace::Version()) < 0 || std::fflush(stdout) != 0)
+            return Say(1, std::string("writing the version failed: ") + std::strerror(errno));
+        return 0;
+    }
     if (trace::AsksForHelp(args)) {
         const std::string usage = trace::Usage();
         if (std::fwrite(usage.data(), 1, usage.size(), stdout) != usage.size() || std::fflush(stdout) != 0)

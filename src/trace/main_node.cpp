@@ -12,6 +12,11 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (trace::AsksForVersion(args) && !trace::AsksForHelp(args)) {
+        std::printf("grafische_darstellung_trace %s\n", trace::Version());
+        std::fflush(stdout);
+        return 0;
+    }
     if (trace::AsksForHelp(args)) {
         const std::string usage = trace::Usage();
         std::fwrite(usage.data(), 1, usage.size(), stdout);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# pruefe_paket.sh BUILD-DIR: checks what a user gets from the package.
+# pruefe_paket.sh BUILD-DIR | FILE.deb: checks what a user gets from the
+# package, one that cpack builds in BUILD-DIR or a finished one (dist/).
 #  1. the launcher and the AppStream file pass their validators;
-#  2. cpack builds the .deb, its dependencies read off the binary, and
-#     lintian finds no error and no warning in it (nor missing hardening);
+#  2. cpack builds the .deb (unless it is given), its dependencies read off
+#     the binary, and lintian finds no error and no warning in it (nor
+#     missing hardening);
 #  3. apt-get installs it: the program, the GIF command with its manual
 #     page, the launcher with its projector action, the licence; the menu
 #     entry's Exec line and the projector action's, run under Xvfb, open the
@@ -10,7 +12,13 @@
 #     ends when asked to close; the GIF command writes a GIF;
 #  4. apt-get removes it again and none of its files stays behind.
 set -euo pipefail
-build="$(cd "$1" && pwd)"
+given=""
+if [[ "$1" == *.deb ]]; then
+  given="$(realpath "$1")"
+  [[ -f "$given" ]] || { echo "pruefe_paket: no file $1" >&2; exit 1; }
+else
+  build="$(cd "$1" && pwd)"
+fi
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 title='Mirelo  ;  Grafische Darstellung von Sortierverfahren'
 paket=grafische-darstellung
@@ -28,15 +36,23 @@ trap cleanup EXIT
 fail() { echo "pruefe_paket: $*" >&2; exit 1; }
 
 echo "-- validating the launcher and the AppStream file"
-cmake --install "$build" --prefix "$work/root/usr" >/dev/null
+if [[ -n "$given" ]]; then
+  dpkg-deb -x "$given" "$work/root"
+else
+  cmake --install "$build" --prefix "$work/root/usr" >/dev/null
+fi
 desktop-file-validate "$work"/root/usr/share/applications/*.desktop
 appstreamcli validate --no-net --pedantic "$work"/root/usr/share/metainfo/*.metainfo.xml
 
-echo "-- building the .deb"
-rm -rf "$build/pakete"
-(cd "$build" && cpack -G DEB >/dev/null)
-deb=("$build"/pakete/"$paket"_*.deb)
-[[ -f "${deb[0]}" ]] || fail "cpack made no .deb"
+if [[ -n "$given" ]]; then
+  deb=("$given")
+else
+  echo "-- building the .deb"
+  rm -rf "$build/pakete"
+  (cd "$build" && cpack -G DEB >/dev/null)
+  deb=("$build"/pakete/"$paket"_*.deb)
+  [[ -f "${deb[0]}" ]] || fail "cpack made no .deb"
+fi
 echo "$(basename "${deb[0]}"): $(stat -c %s "${deb[0]}") bytes, installed $(dpkg-deb -f "${deb[0]}" Installed-Size) KiB"
 echo "Depends: $(dpkg-deb -f "${deb[0]}" Depends)"
 dpkg-deb -f "${deb[0]}" Depends | grep -q libqt6widgets6 || fail "Depends lacks the Qt libraries the binary links"
@@ -86,6 +102,10 @@ fi
 echo "-- the GIF command from PATH"
 (cd "$work" && sortierverfahren-gif einfuegen "$work/einfuegen.gif")
 [[ "$(head -c 6 "$work/einfuegen.gif")" == GIF89a ]] || fail "sortierverfahren-gif wrote no GIF"
+gesagt="$(sortierverfahren-gif --version)"
+[[ "$gesagt" == "sortierverfahren-gif $(dpkg-deb -f "${deb[0]}" Version)" ]] ||
+  fail "sortierverfahren-gif --version says '$gesagt', the package is $(dpkg-deb -f "${deb[0]}" Version)"
+echo "sortierverfahren-gif --version: $gesagt"
 
 # The Exec line of the launcher group GROUP.
 exec_of() {

@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# release.sh: makes every file a teacher needs, with the version of the CMake
+# project, into dist/:
+#   grafische-darstellung_VERSION_amd64.deb         Debian 12 and Ubuntu
+#   grafische_darstellung.html, zeitleiste.html      any current browser
+#   grafische-darstellung-windows-VERSION.zip        Windows (when scripts/build-win32.sh exists)
+#   zeitleiste-scorm.zip                             learning platforms (when scripts/build-scorm.sh exists)
+#   SHA256SUMS, LIESMICH.txt
+# The same commit gives the same bytes in any folder at any time: the time
+# stamps come from the commit (SOURCE_DATE_EPOCH), the build folders are
+# mapped away, and the zip files are packed in a fixed order with fixed times.
+# It builds in build-release/ and build-release-web/ beside the sources.
+# tests/dist/pruefe_dist.sh checks dist/ as a user would use it;
+# scripts/release-pruefen.sh builds twice and compares.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+"$root/scripts/setup.sh"
+
+if [[ -z "${SOURCE_DATE_EPOCH:-}" ]]; then
+  SOURCE_DATE_EPOCH="$(git -C "$root" log -1 --format=%ct 2>/dev/null)" ||
+    { echo "release.sh: no git commit here; set SOURCE_DATE_EPOCH" >&2; exit 1; }
+fi
+export SOURCE_DATE_EPOCH
+# Whatever the machine's settings, tools sort and write alike.
+export TZ=UTC LC_ALL=C.UTF-8
+umask 022
+if [[ -n "$(git -C "$root" status --porcelain --untracked-files=no 2>/dev/null)" ]]; then
+  echo "release.sh: the checkout has changes that are not committed; the files will not match the commit's" >&2
+fi
+
+version="$(sed -n 's/^project(grafische_darstellung VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")"
+[[ -n "$version" ]] || { echo "release.sh: no version in CMakeLists.txt" >&2; exit 1; }
+echo "release.sh: version $version, time stamps of $(date -u -d "@$SOURCE_DATE_EPOCH" '+%F %T') UTC"
+dist="$root/dist"
+rm -rf "$dist"
+mkdir -p "$dist"
+
+echo "== the .deb"
+cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DGD_TESTS=OFF -DGD_REPRODUCIBLE=ON >/dev/null
+nice cmake --build "$root/build-release" -j2 --target grafische_darstellung sortierverfahren-gif
+rm -rf "$root/build-release/pakete"
+(cd "$root/build-release" && cpack -G DEB >/dev/null)
+cp "$root/build-release/pakete/grafische-darstellung_${version}_amd64.deb" "$dist/"
+
+echo "== the pages"
+# Debian's emcc finds its JavaScript parser among the system's node modules.
+export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+emcmake cmake -S "$root" -B "$root/build-release-web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DGD_REPRODUCIBLE=ON >/dev/null
+nice cmake --build "$root/build-release-web" -j2 --target grafische_darstellung zeitleiste
+cp "$root/build-release-web/grafische_darstellung.html" "$root/build-release-web/zeitleiste.html" "$dist/"
+
+# zip_fest.py packs a zip's members again in name order, each dated
+# SOURCE_DATE_EPOCH, with fixed permissions and nothing of the machine.
+zip_again() {
+  python3 "$root/scripts/zip_fest.py" "$@"
+}
+
+if [[ -x "$root/scripts/build-win32.sh" ]]; then
+  echo "== the Windows program"
+  "$root/scripts/build-win32.sh"
+  made="$root/build-win32/grafische-darstellung-windows.zip"
+  [[ -f "$made" ]] || { echo "release.sh: scripts/build-win32.sh made no $made" >&2; exit 1; }
+  zip_again --from-zip "$made" "$dist/grafische-darstellung-windows-$version.zip"
+fi
+
+if [[ -x "$root/scripts/build-scorm.sh" ]]; then
+  echo "== the Zeitleiste for learning platforms"
+  "$root/scripts/build-scorm.sh"
+  made="$(find "$root" -path "$root/dist" -prune -o -name zeitleiste-scorm.zip -newer "$dist" -print | head -n 1)"
+  [[ -f "$made" ]] || { echo "release.sh: scripts/build-scorm.sh made no zeitleiste-scorm.zip" >&2; exit 1; }
+  zip_again --from-zip "$made" "$dist/zeitleiste-scorm.zip"
+fi
+
+echo "== LIESMICH.txt and SHA256SUMS"
+liesmich() {
+  local deb="grafische-darstellung_${version}_amd64.deb"
+  local win="grafische-darstellung-windows-$version.zip"
+  cat <<EOF
+Grafische Darstellung von Sortierverfahren, Version $version
+============================================================
+
+Ein Lehrprogramm für den Unterricht: fünf Sortierverfahren ordnen langsam,
+Schritt für Schritt, eine Reihe von zehn nummerierten Karten.
+
+Welche Datei für welchen Rechner?
+---------------------------------
+
+EOF
+  if [[ -f "$dist/$win" ]]; then
+    cat <<EOF
+$win
+    Windows 10 und 11: die ZIP-Datei entpacken (Rechtsklick, „Alle
+    extrahieren“) und grafische_darstellung.exe doppelklicken. Keine
+    Installation nötig.
+
+EOF
+  fi
+  cat <<EOF
+$deb
+    Debian 12 und Ubuntu (64 Bit): im Ordner der Datei
+        sudo apt-get install ./$deb
+    Danach im Anwendungsmenü unter „Bildung“. Mit dabei: der Befehl
+    sortierverfahren-gif für bewegte Bilder (man sortierverfahren-gif).
+
+grafische_darstellung.html
+    Jeder Rechner mit einem aktuellen Browser (auch Chromebooks und
+    Tablets): das Programm als eine einzige Datei, ohne Installation und
+    ohne Internet. Doppelklick genügt, auch vom USB-Stick.
+
+zeitleiste.html
+    Ebenfalls im Browser: jeder Lauf Schritt für Schritt, zum Anhalten,
+    Zurückspulen und mit eigenen Reihen. Die Version steht unten auf der
+    Seite.
+
+EOF
+  if [[ -f "$dist/zeitleiste-scorm.zip" ]]; then
+    cat <<EOF
+zeitleiste-scorm.zip
+    Die Zeitleiste als Lernpaket (SCORM) für Lernplattformen: die ZIP-Datei
+    unverändert im Kurs als Lernpaket hochladen, nicht entpacken.
+
+EOF
+  fi
+  cat <<EOF
+Ist die Datei unverändert?
+--------------------------
+
+SHA256SUMS enthält zu jeder Datei ihre Prüfsumme. Stimmt die Prüfsumme
+einer Datei mit der Zeile in SHA256SUMS überein, ist es genau die
+veröffentlichte Datei. Die Befehle im Ordner der Dateien eingeben:
+
+Linux (Terminal):
+    sha256sum -c SHA256SUMS
+    Jede Datei muss „OK“ melden. Fehlen einige Dateien, hilft
+    sha256sum -c --ignore-missing SHA256SUMS
+
+macOS (Terminal):
+    shasum -a 256 -c SHA256SUMS
+    (mit --ignore-missing, wenn nicht alle Dateien da sind)
+
+Windows (PowerShell):
+    Get-FileHash .\\grafische_darstellung.html -Algorithm SHA256
+    Die ausgegebene Prüfsumme (Hash) mit der Zeile der Datei in SHA256SUMS
+    vergleichen; Groß- und Kleinschreibung zählt dabei nicht.
+    In der Eingabeaufforderung (cmd) geht auch:
+    certutil -hashfile grafische_darstellung.html SHA256
+
+Dieselbe Version aus demselben Quelltext ergibt Byte für Byte dieselben
+Dateien: scripts/release.sh im Quelltext macht sie, scripts/release-pruefen.sh
+baut sie zweimal und vergleicht.
+
+Lizenz: GNU General Public License, Version 3 oder später (GPL-3.0-or-later).
+EOF
+}
+liesmich > "$dist/LIESMICH.txt"
+(cd "$dist" && LC_ALL=C ls | grep -vx SHA256SUMS | xargs sha256sum > SHA256SUMS)
+touch -d "@$SOURCE_DATE_EPOCH" "$dist"/*
+echo "dist/ ($version):"
+(cd "$dist" && ls -l --time-style=+ | tail -n +2 | awk '{ printf "  %-46s %9s\n", $NF, $5 }')
