@@ -1,9 +1,12 @@
-// The trace driver for node against the table of schedules: every schedule
-// must give the recorded timeline byte for byte (line count and FNV-1a 64 of
-// the whole output). Given the desktop's driver as well, bad command lines
-// must be refused by both alike: the same status and the same message.
+// The trace driver for node (or for Windows, run by Wine) against the table
+// of schedules: every schedule must give the recorded timeline byte for byte
+// (line count and FNV-1a 64 of the whole output). Given the desktop's driver
+// as well, bad command lines must be refused by both alike: the same status
+// and the same message.
 //
 //   node tests/web/zeitleisten.mjs build-web/grafische_darstellung_trace.js [build/grafische_darstellung_trace]
+//   node tests/web/zeitleisten.mjs build-win32/grafische_darstellung_trace.exe [build/grafische_darstellung_trace]
+//     (Wine with the WINEPREFIX of the environment)
 import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -22,7 +25,9 @@ function fnv1a64(buf) {
   return h.toString(16).padStart(16, '0');
 }
 
-const runNode = (args) => spawnSync(process.execPath, [driver, ...args], { maxBuffer: 1 << 26 });
+const runNode = driver.endsWith('.exe')
+  ? (args) => spawnSync('wine', [driver, ...args], { maxBuffer: 1 << 26 })
+  : (args) => spawnSync(process.execPath, [driver, ...args], { maxBuffer: 1 << 26 });
 // The table holds no quoted arguments: a space separates them.
 const split = (s) => s.split(' ').filter((a) => a.length > 0);
 

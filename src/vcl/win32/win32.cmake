@@ -1,0 +1,47 @@
+# The Windows build (scripts/build-win32.sh): the unchanged program on the
+# Win32 back end as one .exe that needs no DLL outside Windows itself, and
+# the trace driver as a console program.
+set(GD_WIN32_DIR ${PROJECT_SOURCE_DIR}/src/vcl/win32)
+enable_language(RC)
+
+# What the Windows C library lacks (setenv) is declared for every source.
+add_compile_options(-include ${GD_WIN32_DIR}/Posix.h -Os -ffunction-sections -fdata-sections)
+add_compile_definitions(UNICODE _UNICODE _WIN32_WINNT=0x0A00 WINVER=0x0A00)
+# One file that runs everywhere: the compiler's runtime linked in, nothing
+# stripped that a reader of the bytes needs, and the same bytes every build.
+add_link_options(-static -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
+
+set(GD_CORE
+  src/vcl/Classes.cpp src/vcl/Controls.cpp src/vcl/Forms.cpp src/vcl/Clock.cpp src/vcl/Graphics.cpp
+  src/vcl/Announce.cpp src/vcl/win32/Backend.cpp src/vcl/win32/Extras.cpp src/vcl/win32/Posix.cpp
+  src/app/grafische_Darstellung.cpp src/app/Unit_Hilfe.cpp src/app/Vorlesetexte.cpp src/app/Erzaehler.cpp)
+add_library(gd_win32_core STATIC ${GD_CORE})
+target_include_directories(gd_win32_core PUBLIC src src/app)
+target_link_libraries(gd_win32_core PUBLIC user32 gdi32 ole32 oleaut32 oleacc uuid winmm)
+
+# The version resource takes the project's version; the manifest goes in whole.
+function(gd_resource name out)
+  set(GD_RC_NAME ${name})
+  set(GD_RC_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
+  set(GD_RC_VERSION_COMMAS "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
+  set(GD_MANIFEST ${CMAKE_BINARY_DIR}/resource/grafische_darstellung.manifest)
+  configure_file(${GD_WIN32_DIR}/grafische_darstellung.manifest ${GD_MANIFEST} @ONLY)
+  configure_file(${GD_WIN32_DIR}/grafische_darstellung.rc.in ${CMAKE_BINARY_DIR}/resource/${name}.rc @ONLY)
+  set(${out} ${CMAKE_BINARY_DIR}/resource/${name}.rc PARENT_SCOPE)
+endfunction()
+
+gd_resource(grafische_darstellung GD_RC)
+add_executable(grafische_darstellung WIN32 src/app/grafische_darstellung_P.cpp ${GD_RC})
+target_link_libraries(grafische_darstellung PRIVATE gd_win32_core)
+
+# The trace driver: the node driver's command line and timeline, --gif
+# refused. Its stdout and stderr are in binary mode, so each line ends in LF
+# as on Linux, not CR LF.
+gd_resource(grafische_darstellung_trace GD_TRACE_RC)
+add_executable(grafische_darstellung_trace src/trace/main_node.cpp src/trace/Simulation.cpp
+               src/trace/Argumente.cpp src/vcl/win32/BinaryStdout.cpp ${GD_TRACE_RC})
+target_link_libraries(grafische_darstellung_trace PRIVATE gd_win32_core)
+
+# The real-window harness of the window tests (tests/xvfb), here under Wine.
+add_executable(fenster_harness tests/xvfb/fenster_harness.cpp src/vcl/win32/BinaryStdout.cpp)
+target_link_libraries(fenster_harness PRIVATE gd_win32_core)
