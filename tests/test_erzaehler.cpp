@@ -142,14 +142,23 @@ TEST(Erzaehler, BurstOfStartsIsSaidOnce) {
         const char* name;
         int clicks;
         std::uint64_t abstand;  // ms between the clicks
-        std::string satz;       // what is said of the burst
-        bool abgewiesen;        // the burst reached the most runs the program allows
+        int neu;                // how often a new run is told; -1: as speech allows
+        std::string satz;       // the last that is told of the new runs
+        bool abgewiesen;        // the clicks reached the most runs the program allows
     };
+    const std::string kTiefe4 = "Neuer Lauf mitten im Lauf, Tiefe 4: Tausch Sort.";
+    const std::string kTiefe21 = "Neuer Lauf mitten im Lauf, Tiefe 21: Tausch Sort.";
+    const std::string kTiefe64 = "Neuer Lauf mitten im Lauf, Tiefe 64: Tausch Sort.";
     const std::vector<Case> cases = {
-        {"3 clicks at once", 3, 0, "Neuer Lauf mitten im Lauf, Tiefe 4: Tausch Sort.", false},
-        {"3 clicks 100 ms apart", 3, 100, "Neuer Lauf mitten im Lauf, Tiefe 4: Tausch Sort.", false},
-        {"70 clicks at once", 70, 0, "Neuer Lauf mitten im Lauf, Tiefe 64: Tausch Sort.", true},
-        {"70 clicks 30 ms apart", 70, 30, "Neuer Lauf mitten im Lauf, Tiefe 64: Tausch Sort.", true},
+        {"3 clicks at once", 3, 0, 1, kTiefe4, false},
+        {"3 clicks 100 ms apart", 3, 100, 1, kTiefe4, false},
+        {"70 clicks at once", 70, 0, 1, kTiefe64, true},
+        {"70 clicks 30 ms apart", 70, 30, 1, kTiefe64, true},
+        // Clicking on and on, each click before the last run's first wait
+        // has passed: the depth is told every few seconds.
+        {"20 clicks 700 ms apart", 20, 700, -1, kTiefe21, false},
+        // Each run gets past its first wait: told as speech allows.
+        {"20 clicks 1500 ms apart", 20, 1500, -1, kTiefe21, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,12 +166,13 @@ TEST(Erzaehler, BurstOfStartsIsSaidOnce) {
         for (int k = 0; k < c.clicks; ++k) inputs.push_back(At(5000 + k * c.abstand, Action::Start));
         const std::vector<Gesagt> got = Hoere(inputs);
         int neu = 0, abgewiesen = 0;
+        std::string zuletzt;  // the last that was told of new runs
         std::int64_t frei = 0, groesster = 0;
         for (std::size_t i = 0; i < got.size(); ++i) {
             const Gesagt& g = got[i];
             for (auto p = g.text.find("Neuer Lauf"); p != std::string::npos; p = g.text.find("Neuer Lauf", p + 1)) {
                 ++neu;
-                EXPECT_EQ(g.text.substr(p, c.satz.size()), c.satz) << g.text;
+                zuletzt = g.text.substr(p, g.text.find('.', p) + 1 - p);
             }
             abgewiesen += g.text.find("Zu viele Läufe") != std::string::npos;
             if (i + 1 < got.size()) {
@@ -172,7 +182,11 @@ TEST(Erzaehler, BurstOfStartsIsSaidOnce) {
             groesster = std::max<std::int64_t>(groesster, beginnt - g.bild);
             frei = beginnt + Sprechdauer(g.text);
         }
-        EXPECT_EQ(neu, 1);
+        if (c.neu >= 0) {
+            EXPECT_EQ(neu, c.neu);
+        }
+        EXPECT_LE(neu, c.clicks * int(c.abstand) / 2000 + 2);
+        EXPECT_EQ(zuletzt, c.satz);
         EXPECT_EQ(abgewiesen, c.abgewiesen ? 1 : 0);
         // An inner run's end reads the row out (13 s of speech); what the
         // resumed run shows meanwhile comes at most 6 s late.
@@ -183,7 +197,7 @@ TEST(Erzaehler, BurstOfStartsIsSaidOnce) {
             for (auto p = g.text.find("Innerer Lauf fertig"); p != std::string::npos;
                  p = g.text.find("Innerer Lauf fertig", p + 1))
                 ++innere;
-        EXPECT_EQ(innere, c.abgewiesen ? 63 : 3);
+        EXPECT_EQ(innere, c.abgewiesen ? 63 : c.clicks);
         ASSERT_FALSE(got.empty());
         EXPECT_EQ(got.back().text.rfind("Tausch Sort fertig: ", 0), 0u) << got.back().text;
     }

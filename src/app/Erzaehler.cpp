@@ -23,6 +23,8 @@ constexpr std::int64_t kVorlauf = 1000;
 // further click on "Start"; clicks that come quicker make one burst. Every
 // procedure's first wait is longer.
 constexpr std::int64_t kBuendel = 300;
+// Clicks that go on and on are told every few seconds, with the depth so far.
+constexpr std::int64_t kBuendelHoechstens = 4000;
 
 const char* const kKeinVerfahren = "Kein Verfahren gewählt: die Reihe wird zurückgesetzt.";
 
@@ -288,7 +290,7 @@ private:
             offen_.end());
         if (offen_.empty() || (!Erzwingen && frei_ab_ - jetzt > kVorlauf)) return;
         if (!Erzwingen && std::any_of(offen_.begin(), offen_.end(), [&](const Meldung& m) {
-                return m.Art == "neuer lauf" && jetzt - m.Schluss < kBuendel;
+                return m.Art == "neuer lauf" && jetzt - m.Schluss < kBuendel && jetzt - m.Bild < kBuendelHoechstens;
             }))
             return;
         const bool ernst =

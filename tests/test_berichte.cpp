@@ -1,0 +1,128 @@
+// What the procedures report of themselves, checked against a row of the
+// test's own: it starts from the given captions and changes only by the
+// reported exchanges of the slot table. Every reported comparison must have
+// the outcome this row gives, every exchange animation must end in the
+// exchange it announced, Quick Sort must compare within its range and with
+// its pivot slot, and the row must end sorted. The counts of comparisons and
+// passes that do not depend on the row are the procedures' loop bounds.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "TestHilfe.h"
+#include "Unit_Hilfe.h"
+
+namespace {
+
+class Pruefer : public TBeobachter {
+public:
+    explicit Pruefer(std::vector<std::string> row) : row_(std::move(row)) {}
+
+    void Wartet(std::int32_t) override {}
+    void LaufBeginnt(int, int) override { begonnen_ = true; }
+    void Getauscht(int a, int b) override {
+        if (!begonnen_) return;
+        std::swap(row_[static_cast<std::size_t>(a)], row_[static_cast<std::size_t>(b)]);
+        ++getauscht;
+        if (offen_.first >= 0) {
+            EXPECT_EQ(std::minmax(offen_.first, offen_.second), std::minmax(a, b))
+                << "exchange announced, another made";
+            offen_ = {-1, -1};
+        }
+    }
+    void Tauscht(int a, int b) override {
+        EXPECT_EQ(offen_.first, -1) << "an exchange set off before the last one ended";
+        offen_ = {a, b};
+        ++tauscht;
+    }
+    void Durchgang(int n) override { durchgaenge.push_back(n); }
+    void Verglichen(int a, int b, TVergleich v) override {
+        ++verglichen;
+        const std::string &x = row_[static_cast<std::size_t>(a)], &y = row_[static_cast<std::size_t>(b)];
+        const TVergleich soll = x < y ? TVergleich::Kleiner : x > y ? TVergleich::Groesser : TVergleich::Gleich;
+        EXPECT_EQ(static_cast<int>(v), static_cast<int>(soll))
+            << "slots " << a << " and " << b << ": " << x << ", " << y;
+        if (bereich_[0] >= 0) {
+            EXPECT_TRUE(a == bereich_[2] || b == bereich_[2]) << "a comparison without the pivot slot";
+            EXPECT_TRUE(a >= bereich_[0] && a <= bereich_[1] && b >= bereich_[0] && b <= bereich_[1])
+                << "a comparison outside the range " << bereich_[0] << " to " << bereich_[1];
+        }
+    }
+    void Bereich(int lo, int hi, int m) override {
+        EXPECT_TRUE(lo < hi && lo <= m && m <= hi) << lo << " " << hi << " " << m;
+        bereich_ = {lo, hi, m};
+        ++bereiche;
+    }
+    void Zieht(int von, int nach) override {
+        EXPECT_GE(von, nach) << "a card is carried to the left";
+        ++gezogen;
+    }
+
+    const std::vector<std::string>& Row() const { return row_; }
+    int getauscht = 0, tauscht = 0, verglichen = 0, bereiche = 0, gezogen = 0;
+    std::vector<int> durchgaenge;
+    bool Offen() const { return offen_.first >= 0; }
+
+private:
+    std::vector<std::string> row_;
+    bool begonnen_ = false;
+    std::pair<int, int> offen_{-1, -1};
+    std::array<int, 3> bereich_{-1, -1, -1};
+};
+
+const std::vector<std::string> kStart = {"25", "10", "18", "30", "24", "12", "35", "33", "18", "20"};
+const std::vector<std::string> kAbsteigend = {"99", "98", "97", "96", "95", "94", "93", "92", "91", "90"};
+const std::vector<std::string> kGleich(10, "50");
+const std::vector<std::string> kSortiert = {"10", "11", "12", "13", "14", "15", "16", "17", "18", "19"};
+
+TEST(Berichte, EveryReportAgreesWithARowKeptFromTheExchanges) {
+    struct Case {
+        int item;
+        int vergleiche;   // -1: depends on the row
+        int durchgaenge;  // -1: depends on the row
+    };
+    const Case cases[] = {
+        {0, 90, 10},  // Tausch Sort: ten passes over nine pairs
+        {1, 45, 9},   // Bubble Sort: nine passes from the right end down to slot p
+        {2, 54, 9},   // Auswählen Sort: each pass compares slots i to 9 with the smallest so far
+        {3, -1, 10},  // Einfügen Sort
+        {4, -1, -1},  // Quick Sort
+    };
+    for (const auto* row : {&kStart, &kAbsteigend, &kGleich, &kSortiert}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE("procedure " + std::to_string(c.item) + ", row " + (*row)[0] + " " + (*row)[1] + " ...");
+            Pruefer p(*row);
+            Hinzuhoeren(&p);
+            trace::Options o;
+            o.row = *row == kStart ? std::vector<std::string>{} : *row;
+            o.inputs = {At(0, Action::Select, c.item), At(0, Action::Start)};
+            trace::Simulate(o);
+            Weghoeren(&p);
+            std::vector<std::string> sortiert = *row;
+            std::sort(sortiert.begin(), sortiert.end());
+            EXPECT_EQ(p.Row(), sortiert);
+            EXPECT_FALSE(p.Offen());
+            if (c.vergleiche >= 0) {
+                EXPECT_EQ(p.verglichen, c.vergleiche);
+            }
+            if (c.durchgaenge >= 0) {
+                ASSERT_EQ(p.durchgaenge.size(), static_cast<std::size_t>(c.durchgaenge));
+                for (int n = 0; n < c.durchgaenge; ++n) EXPECT_EQ(p.durchgaenge[static_cast<std::size_t>(n)], n);
+            }
+            EXPECT_GT(p.verglichen, 0);
+            // Tausch and Bubble Sort and Quick Sort exchange by animation;
+            // Auswählen and Einfügen Sort carry a card each pass.
+            if (c.item <= 1 || c.item == 4) {
+                EXPECT_EQ(p.tauscht, p.getauscht);
+            }
+            if (c.item == 2 || c.item == 3) {
+                EXPECT_EQ(p.gezogen, c.item == 2 ? 9 : 10);
+                EXPECT_EQ(p.tauscht, 0);
+            }
+            EXPECT_EQ(p.bereiche > 0, c.item == 4);
+        }
+    }
+}
+
+}  // namespace
