@@ -21,9 +21,11 @@ export function pageUrl(file) {
   return pathToFileURL(resolve(file)).href;
 }
 
-// Opens the page (a file, or an http address) and waits until the window is shown.
-export async function openPage(browser, file, viewport = { width: 680, height: 480 }) {
+// Opens the page (a file, or an http address) and waits until the window is
+// shown; init, if given, runs in the page before the page's own scripts.
+export async function openPage(browser, file, viewport = { width: 680, height: 480 }, init = undefined) {
   const context = await browser.newContext({ viewport, deviceScaleFactor: 1 });
+  if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
