@@ -49,6 +49,11 @@ set_target_properties(grafische_darstellung PROPERTIES SUFFIX ".html"
 target_link_options(grafische_darstellung PRIVATE ${GD_WEB_LINK}
   -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${CMAKE_BINARY_DIR}/shell/programm.html)
 
+# Numbers with a point or an exponent are read by fast_float, header only:
+# the system's copy, outside Emscripten's own root.
+find_path(GD_FAST_FLOAT_DIR fast_float.h PATHS /usr/include PATH_SUFFIXES fast_float NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set_source_files_properties(src/trace/Argumente.cpp PROPERTIES INCLUDE_DIRECTORIES ${GD_FAST_FLOAT_DIR})
+
 add_executable(grafische_darstellung_trace src/trace/main_node.cpp src/trace/Simulation.cpp src/trace/Argumente.cpp)
 target_link_libraries(grafische_darstellung_trace PRIVATE gd_web_core)
 set_target_properties(grafische_darstellung_trace PROPERTIES SUFFIX ".js"
