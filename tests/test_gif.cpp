@@ -18,7 +18,7 @@
 #include "trace/Argumente.h"
 #include "trace/GifExport.h"
 #include "vcl/Forms.h"
-#include "vcl/qt/Render.h"
+#include "vcl/Graphics.h"
 
 namespace {
 
