@@ -79,7 +79,11 @@ function cpuSeconds(rootPid) {
 
 // --- One run: CPU, the waits' lateness, clicks during waits --------------------
 {
-  const { context, page } = await openPage(browser, html);
+  // The page tells a probe of its own of each timed sleep and each click taken.
+  const { context, page } = await openPage(browser, html, undefined, () => {
+    const keep = (list, item) => { if (list.length >= 4096) list.shift(); list.push(item); };
+    window.gdProbe = { sleeps: [], clicks: [], sleep(s) { keep(this.sleeps, s); }, click(c) { keep(this.clicks, c); } };
+  });
   const pid = process.pid;
   // The same page idle, once it has settled, for comparison.
   await sleep(3000);
@@ -102,7 +106,7 @@ function cpuSeconds(rootPid) {
     await sleep(173 + 37 * (i % 5));  // lands at different places of the waits
   }
   await sleep(25000);  // more waits, for the tail of their lateness
-  const probe = await page.evaluate(() => GD.probe);
+  const probe = await page.evaluate(() => ({ sleeps: window.gdProbe.sleeps, clicks: window.gdProbe.clicks }));
   const late = probe.sleeps.filter((s) => !s.input).map((s) => s.woke - s.due);
   console.log(`  waits ended by their timer: ${late.length}, ended early by input: ${probe.sleeps.length - late.length}, woken before their end: ${late.filter((l) => l < 0).length}`);
   const m = median(late), p99 = quantile(late, 0.99);

@@ -8,11 +8,7 @@ namespace {
 const std::array<const char*, 10> kStart = {"25", "10", "18", "30", "24", "12", "35", "33", "18", "20"};
 }  // namespace
 
-std::string PanelName(int n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "Panel%02d", n);
-    return buf;
-}
+std::string PanelName(int n) { return trace::CardName(n); }
 
 std::string Row::Captions() const {
     std::string s;
@@ -36,8 +32,8 @@ void Replay::Apply(const Event& e) {
     } else if (e.type == Event::Swap) {
         std::swap(slots_[static_cast<size_t>(e.a)], slots_[static_cast<size_t>(e.b)]);
     } else if (e.type == Event::Set) {
-        if (e.control == "Panel12" || e.control == "Panel13") {
-            if (e.prop == vcl::TProperty::Left) (e.control == "Panel12" ? o_ : x_) = std::get<int>(e.value);
+        if (e.control == trace::kPointerO || e.control == trace::kPointerX) {
+            if (e.prop == vcl::TProperty::Left) (e.control == trace::kPointerO ? o_ : x_) = std::get<int>(e.value);
             return;
         }
         Card& c = cards_.at(e.control);
@@ -142,7 +138,7 @@ std::vector<Pass> Passes(const std::vector<Event>& events) {
             ++p.waits;
         } else if (e.type == Event::Swap) {
             p.swaps.emplace_back(e.a, e.b);
-        } else if (e.type == Event::Set && e.control != "Panel12" && e.control != "Panel13") {
+        } else if (e.type == Event::Set && e.control != trace::kPointerO && e.control != trace::kPointerX) {
             if (e.prop == vcl::TProperty::Color && std::get<vcl::TColor>(e.value) == vcl::clLime)
                 p.limeCards.push_back(e.control);
             if (e.prop == vcl::TProperty::Left) p.leftWrites.emplace_back(e.control, std::get<int>(e.value));

@@ -18,7 +18,7 @@
 #include "trace/Argumente.h"
 #include "trace/GifExport.h"
 #include "vcl/Forms.h"
-#include "vcl/qt/Render.h"
+#include "vcl/Graphics.h"
 
 namespace {
 
@@ -257,6 +257,11 @@ TEST(GifOptions, BadValuesNameTheArgument) {
     const std::vector<std::vector<std::string>> rows = {
         {"--speed", "0.2"}, {"--speed", "17"},  {"--speed", "1e2"}, {"--speed", "-2"}, {"--speed", "2.5.1"},
         {"--speed", "."},   {"--scale", "0.5"}, {"--scale", "5"},   {"--scale", "x"},  {"--gif"},
+        // Numbers the reader refuses, with --gif given.
+        {"--speed", "+2", "--gif", "a.gif"},  {"--speed", "inf", "--gif", "a.gif"}, {"--speed", "nan", "--gif", "a.gif"},
+        {"--speed", "1e", "--gif", "a.gif"},  {"--speed", "0x2", "--gif", "a.gif"}, {"--speed", "1,5", "--gif", "a.gif"},
+        {"--speed", " 2", "--gif", "a.gif"},  {"--speed", "2 ", "--gif", "a.gif"},  {"--speed", "1e99999", "--gif", "a.gif"},
+        {"--scale", "-0", "--gif", "a.gif"},  {"--scale", "2e-0.5", "--gif", "a.gif"},
         {"--speed"},        {"--scale"},        {"--speed", "2"},   {"--scale", "2"},  // without --gif
     };
     for (const auto& args : rows) {

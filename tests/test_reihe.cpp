@@ -1,7 +1,7 @@
 // Rows that "Start" never makes, given to the form before it is created:
 // each procedure on sorted, descending and all-equal rows waits what its
-// choreography says, makes the exchanges it must, and ends sorted; "Start"
-// resets to the given row, not to the layout's.
+// choreography says, makes the exchanges it must, and ends sorted (the one
+// table of these rows); "Start" resets to the given row, not to the layout's.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -28,31 +28,42 @@ TEST(Reihe, EachProcedureWaitsAndExchangesAsItsChoreographySays) {
         int item;
         const std::vector<std::string>& row;
         std::int64_t waited;
-        int swaps;  // -1: not counted (Auswählen Sort swaps a slot with itself)
+        int swaps;  // exchanges of two different slots
     };
     const std::vector<Case> cases = {
         {"Tausch Sort, sorted", 0, kSortiert, 55000, 0},
+        {"Tausch Sort, all equal", 0, kGleich, 55000, 0},
         {"Tausch Sort, descending", 0, kAbsteigend, 167500, 45},
         {"Bubble Sort, sorted", 1, kSortiert, 31500, 0},
-        {"Bubble Sort, descending", 1, kAbsteigend, 144000, 45},
-        {"Auswählen Sort, sorted", 2, kSortiert, 58500, -1},
-        {"Auswählen Sort, descending", 2, kAbsteigend, 71000, -1},
-        {"Auswählen Sort, all equal", 2, kGleich, 81000, -1},
+        {"Bubble Sort, descending", 1, kAbsteigend, 31500 + 45 * 2500, 45},
+        {"Auswählen Sort, sorted", 2, kSortiert, 58500, 0},
+        {"Auswählen Sort, descending", 2, kAbsteigend, 71000, 5},
+        // The rightmost smallest is chosen: each pass exchanges it with its slot.
+        {"Auswählen Sort, all equal", 2, kGleich, 81000, 9},
         {"Einfügen Sort, sorted", 3, kSortiert, 15000, 0},
         {"Einfügen Sort, all equal", 3, kGleich, 15000, 0},
         {"Einfügen Sort, descending", 3, kAbsteigend, 82500, 45},
+        // The pivot stops both scans: on a sorted row each range ends with
+        // the pivot's slot exchanged with itself.
+        {"Quick Sort, sorted", 4, kSortiert, 53000, 0},
+        // The first range mirrors the row: five exchanges, then each half is sorted.
+        {"Quick Sort, descending", 4, kAbsteigend, 66500, 5},
+        // Equal captions stop both scans at once: every step exchanges.
+        {"Quick Sort, all equal", 4, kGleich, 62100, 13},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto ev = RunRow(c.item, c.row);
         EXPECT_EQ(SumOfWaits(ev), c.waited);
-        if (c.swaps >= 0) {
-            EXPECT_EQ(CountOf(ev, Event::Swap), c.swaps);
-        }
+        int swaps = 0;
+        for (const auto& e : ev) swaps += e.type == Event::Swap && e.a != e.b;
+        EXPECT_EQ(swaps, c.swaps);
         const auto& f = Final(ev);
         std::vector<std::string> sorted = c.row;
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(std::vector<std::string>(f.caption.begin(), f.caption.end()), sorted);
+        // Quick Sort's exchange leaves the cards where its 58-pixel steps stopped.
+        if (c.item != 4) EXPECT_EQ(f.left, kLayoutLeft);
     }
 }
 

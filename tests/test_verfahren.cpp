@@ -215,56 +215,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Ende{kAuswaehlen, {2, 6, 9, 3, 10, 5, 1, 4, 8, 7}, 7, 515, 573, 73000, 137},
                       Ende{kEinfuegen, {2, 6, 3, 9, 10, 5, 1, 4, 8, 7}, 0, 573, 281, 43500, 77}));
 
-// ---------------------------------------------------------------------------
-// Rows that "Start" never makes, prepared by hand and sorted by the procedure itself.
-
-enum class Reihe { Aufsteigend, Absteigend, Gleich };
-
-struct VorbereiteteReihe {
-    int item;
-    Reihe reihe;
-    std::int64_t waited;
-    int swaps;  // exchanges of two different slots
-};
-
-class PreparedRow : public ::testing::TestWithParam<VorbereiteteReihe> {};
-
-TEST_P(PreparedRow, WaitsAndExchanges) {
-    const VorbereiteteReihe z = GetParam();
-    const auto ev = Simulate({CallAt(0, [z] {
-        for (int k = 0; k <= 9; ++k) {
-            const int n = z.reihe == Reihe::Aufsteigend ? 10 + k : z.reihe == Reihe::Absteigend ? 19 - k : 18;
-            Karten[k]->SetCaption(std::to_string(n));
-        }
-        switch (z.item) {
-            case kTausch: Form1->TauschSort(); break;
-            case kBubble: Form1->BubbleSort(); break;
-            case kAuswaehlen: Form1->AuswaehlenSort(); break;
-            default: Form1->EinfuegenSort(); break;
-        }
-    })});
-    int swaps = 0;
-    for (const auto& e : ev) swaps += e.type == Event::Swap && e.a != e.b;
-    EXPECT_EQ(SumOfWaits(ev), z.waited);
-    EXPECT_EQ(swaps, z.swaps);
-    const auto& f = Final(ev);
-    EXPECT_TRUE(std::is_sorted(f.caption.begin(), f.caption.end()));
-    EXPECT_EQ(f.left, kLayoutLeft);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Verfahren, PreparedRow,
-    ::testing::Values(VorbereiteteReihe{kTausch, Reihe::Aufsteigend, 55000, 0},
-                      VorbereiteteReihe{kTausch, Reihe::Gleich, 55000, 0},
-                      VorbereiteteReihe{kBubble, Reihe::Aufsteigend, 31500, 0},
-                      VorbereiteteReihe{kBubble, Reihe::Absteigend, 31500 + 45 * 2500, 45},
-                      VorbereiteteReihe{kAuswaehlen, Reihe::Aufsteigend, 58500, 0},
-                      VorbereiteteReihe{kAuswaehlen, Reihe::Absteigend, 71000, 5},
-                      VorbereiteteReihe{kAuswaehlen, Reihe::Gleich, 81000, 9},
-                      VorbereiteteReihe{kEinfuegen, Reihe::Aufsteigend, 15000, 0},
-                      VorbereiteteReihe{kEinfuegen, Reihe::Gleich, 15000, 0},
-                      VorbereiteteReihe{kEinfuegen, Reihe::Absteigend, 82500, 45}));
-
 // Equal captions: Auswählen Sort chooses the rightmost smallest, so the two
 // "18" cards change their order; Einfügen, Tausch and Bubble Sort keep it.
 TEST(Verfahren, OrderOfTheTwoEqualCards) {

@@ -1,7 +1,8 @@
 #include "trace/Argumente.h"
 
+#include <fast_float.h>
+
 #include <charconv>
-#include <cmath>
 #include <system_error>
 
 namespace trace {
@@ -32,45 +33,17 @@ bool ParseCount(const std::string& s, std::uint64_t max, std::uint64_t& value) {
 
 // A number written as a decimal ("2", "0.25") or with an exponent ("1e1",
 // "1.5e0"): digits with at most one point, at least one digit, then maybe
-// e or E, a sign and digits. Read here, not by the C library, so that the
-// locale's decimal comma cannot change it and every standard library (the
-// browser build's has no from_chars for floating point) reads it alike.
+// e or E, a sign and digits. Read by fast_float, not by the C library, so
+// that the locale's decimal comma cannot change it and every standard
+// library (the browser build's has no from_chars for floating point) reads
+// it alike. The number fills the whole string; a sign, "inf" or "nan" is
+// read, and the range of the option refuses it.
 bool ParseDecimal(const std::string& s, double& value) {
-    std::size_t i = 0;
-    double mantissa = 0;
-    int scale = 0;  // power of ten to apply to the mantissa
-    int digits = 0, kept = 0;
-    bool point = false;
-    for (; i < s.size() && ((s[i] >= '0' && s[i] <= '9') || (s[i] == '.' && !point)); ++i) {
-        if (s[i] == '.') {
-            point = true;
-            continue;
-        }
-        ++digits;
-        if (kept < 17) {  // more digits than a double holds only move the point
-            mantissa = mantissa * 10 + (s[i] - '0');
-            if (mantissa != 0) ++kept;
-            if (point) --scale;
-        } else if (!point) {
-            ++scale;
-        }
-    }
-    if (digits == 0) return false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        bool negative = false;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-        int exponent = 0, expDigits = 0;
-        for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++expDigits)
-            if (exponent < 10000) exponent = exponent * 10 + (s[i] - '0');
-        if (expDigits == 0) return false;
-        scale += negative ? -exponent : exponent;
-    }
-    if (i != s.size()) return false;
-    double v = mantissa;
-    for (; scale > 0 && v != 0 && v < 1e300; --scale) v *= 10;
-    for (; scale < 0 && v != 0; ++scale) v /= 10;
-    value = scale > 0 && v != 0 ? HUGE_VAL : v;
+    const char* end = s.data() + s.size();
+    double v = 0;
+    const auto [ptr, ec] = fast_float::from_chars(s.data(), end, v, fast_float::chars_format::general);
+    if (ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) return false;
+    value = v;
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "vcl/Forms.h"
-#include "vcl/qt/Render.h"
+#include "vcl/Graphics.h"
 
 namespace trace {
 

@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vcl/qt/Render.h"
+#include "vcl/Graphics.h"
 
 struct GifFileType;
 

@@ -122,6 +122,14 @@ std::string Quote(const std::string& s) {
 
 void UseOffscreenPlatform() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
 
+std::string CardName(int n) { return (n < 10 ? "Panel0" : "Panel") + std::to_string(n); }
+
+const std::array<std::string, 12> kControlNames = {CardName(1), CardName(2), CardName(3), CardName(4),
+                                                   CardName(5), CardName(6), CardName(7), CardName(8),
+                                                   CardName(9), CardName(10), "Panel12", "Panel13"};
+const std::string& kPointerO = kControlNames[10];
+const std::string& kPointerX = kControlNames[11];
+
 void Simulate(const Options& options, const Sink& sink) {
     UseOffscreenPlatform();
     vcl::Application.Initialize();
@@ -132,7 +140,7 @@ void Simulate(const Options& options, const Sink& sink) {
     vcl::SetClockDriver(&clock);
     std::map<std::string, std::string> captions;
     for (std::size_t k = 0; k < options.row.size(); ++k)
-        captions[(k < 9 ? "Panel0" : "Panel") + std::to_string(k + 1)] = options.row[k];
+        captions[CardName(static_cast<int>(k) + 1)] = options.row[k];
     vcl::SetResourceCaptions(std::move(captions));
     vcl::Application.CreateForm(Form1);
     vcl::SetResourceCaptions({});

@@ -60,6 +60,13 @@ struct Options {
 
 using Sink = std::function<void(const Event&)>;
 
+// The names the timeline gives the ten cards (n from 1 to 10: "Panel01" to
+// "Panel10") and, after them, the pointers O and X ("Panel12", "Panel13").
+std::string CardName(int n);
+extern const std::array<std::string, 12> kControlNames;
+extern const std::string& kPointerO;
+extern const std::string& kPointerX;
+
 // Runs the program once: creates the form, delivers the inputs on the
 // simulated clock and reports every event to sink, the final state last.
 void Simulate(const Options& options, const Sink& sink);

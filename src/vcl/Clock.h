@@ -99,7 +99,6 @@ public:
     // Inputs are delivered in order of T; equal T in the order scheduled.
     void Schedule(std::uint64_t T, TAction Action);
     std::uint64_t Now() const { return now_; }
-    std::size_t Pending() const { return inputs_.size() - next_; }
 
     std::uint32_t TickCount() override { return static_cast<std::uint32_t>(tickStart_ + now_); }
     void ProcessMessages() override;

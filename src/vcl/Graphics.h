@@ -1,8 +1,10 @@
 // Colours. Fixed values, so the look does not depend on the desktop theme.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vcl {
 
@@ -16,5 +18,24 @@ constexpr TColor clRed = 0xFF0000;
 
 // "clBtnFace", "clLime", ... for the named colours; "#RRGGBB" for any other.
 std::string ColorToString(TColor c);
+
+class TForm;
+
+// A picture, row by row, one 0xRRGGBB value a pixel.
+struct TBitmap {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint32_t> Pixels;
+    std::uint32_t At(int X, int Y) const {
+        return Pixels[static_cast<std::size_t>(Y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(X)];
+    }
+};
+
+// Paints the client area of Form, as it stands now, into Bitmap at Scale
+// (1: one pixel a unit; 2: a screen of double density), the way the window
+// system would show it on such a screen. Bitmap's storage is reused from
+// call to call. Each back end that can paint into memory implements it
+// (see Backend.h: the Qt back end does, the browser's does not).
+void PaintClientArea(const TForm& Form, double Scale, TBitmap& Bitmap);
 
 }  // namespace vcl

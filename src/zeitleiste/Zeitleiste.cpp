@@ -27,8 +27,7 @@
 namespace {
 
 // The controls a run moves: the ten cards and the pointers O and X.
-constexpr std::array<const char*, 12> kNamen = {"Panel01", "Panel02", "Panel03", "Panel04", "Panel05", "Panel06",
-                                                "Panel07", "Panel08", "Panel09", "Panel10", "Panel12", "Panel13"};
+const std::array<std::string, 12>& kNamen = trace::kControlNames;
 constexpr int kEigenschaften = 4;  // Left, Top, Caption, Color
 
 int Index(const std::string& Name) {
@@ -38,7 +37,7 @@ int Index(const std::string& Name) {
 }
 
 // The picture's state: every property of every moved control.
-using Stand = std::array<std::array<vcl::TPropertyValue, kEigenschaften>, kNamen.size()>;
+using Stand = std::array<std::array<vcl::TPropertyValue, kEigenschaften>, 12>;
 
 struct Schreiben {
     std::uint64_t t;
@@ -135,8 +134,8 @@ EMSCRIPTEN_KEEPALIVE int zl_rechne(int item, const char* row) {
     Erzaehlt = [&leiste](const TSatz& satz) { leiste.saetze.push_back({satz.Gesagt, satz.Text}); };
     // The texts follow the slot table, which the run exchanges without a
     // write: they are taken from the run's form as they change.
-    std::array<vcl::TControl*, kNamen.size()> lauf{};
-    std::array<std::pair<std::string, std::string>, kNamen.size()> gesagt;
+    std::array<vcl::TControl*, 12> lauf{};
+    std::array<std::pair<std::string, std::string>, 12> gesagt;
     trace::Simulate(options, [&leiste, &lauf, &gesagt](const trace::Event& e) {
         for (std::size_t i = 0; i < kNamen.size() && Form1 != nullptr; ++i) {
             if (lauf[i] == nullptr) lauf[i] = Steuerelement(static_cast<int>(i));
@@ -198,7 +197,7 @@ EMSCRIPTEN_KEEPALIVE void zl_zeige(double t) {
             }
     // The picture's own texts know nothing of the run's slot table: the
     // run's texts at t replace them.
-    std::array<const Texte*, kNamen.size()> texte{};
+    std::array<const Texte*, 12> texte{};
     for (const Texte& x : gLeiste.texte) {
         if (static_cast<double>(x.t) > t) break;
         texte[static_cast<std::size_t>(x.control)] = &x;

@@ -39,8 +39,7 @@ trace::Input Make(std::uint64_t t, trace::Action a, int item = 0) {
 }
 
 bool IsPanelName(const std::string& s) {
-    static const std::set<std::string> names = {"Panel01", "Panel02", "Panel03", "Panel04", "Panel05", "Panel06",
-                                                "Panel07", "Panel08", "Panel09", "Panel10", "Panel12", "Panel13"};
+    static const std::set<std::string> names(trace::kControlNames.begin(), trace::kControlNames.end());
     return names.count(s) != 0;
 }
 
@@ -313,7 +312,7 @@ void Checker::Event(const trace::Event& e) {
             if ((e.prop == vcl::TProperty::Left || e.prop == vcl::TProperty::Top) != std::holds_alternative<int>(e.value) ||
                 (e.prop == vcl::TProperty::Caption) != std::holds_alternative<std::string>(e.value))
                 return Fail(e.t, "a value of the wrong kind for " + e.control);
-            if ((e.control == "Panel12" || e.control == "Panel13") && e.prop != vcl::TProperty::Left)
+            if ((e.control == trace::kPointerO || e.control == trace::kPointerX) && e.prop != vcl::TProperty::Left)
                 Fail(e.t, "a pointer changes more than its Left");
             replay_.Apply(e);
             break;
@@ -366,13 +365,13 @@ void Checker::CheckScan(Lauf& l, const trace::Event& e) {
     using E = trace::Event;
     const char before = l.last;
     l.last = 0;
-    if (e.type == E::Set && e.prop == vcl::TProperty::Left && (e.control == "Panel12" || e.control == "Panel13")) {
+    if (e.type == E::Set && e.prop == vcl::TProperty::Left && (e.control == trace::kPointerO || e.control == trace::kPointerX)) {
         const Row row = replay_.Now();
         int slot = -1, found = 0;
         for (int k = 0; k < 10; ++k)
             if (row.left[static_cast<std::size_t>(k)] + 19 == std::get<int>(e.value)) slot = k, ++found;
         if (found != 1) slot = -1;  // cards stacked at one place: the slot is not known
-        if (e.control == "Panel12") {
+        if (e.control == trace::kPointerO) {
             l.last = 'O';
             l.startO = slot;
         } else {

@@ -1,5 +1,6 @@
 // Opens the page in the system's Chromium (never a downloaded browser),
 // headless, with a fresh profile, and gives tests a few helpers.
+import { test } from 'node:test';
 import { chromium } from 'playwright-core';
 import { resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -21,9 +22,11 @@ export function pageUrl(file) {
   return pathToFileURL(resolve(file)).href;
 }
 
-// Opens the page (a file, or an http address) and waits until the window is shown.
-export async function openPage(browser, file, viewport = { width: 680, height: 480 }) {
+// Opens the page (a file, or an http address) and waits until the window is
+// shown; init, if given, runs in the page before the page's own scripts.
+export async function openPage(browser, file, viewport = { width: 680, height: 480 }, init = undefined) {
   const context = await browser.newContext({ viewport, deviceScaleFactor: 1 });
+  if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -43,25 +46,28 @@ export function expectEqual(actual, expected, what) {
   expect(a === e, `${what}: got ${a}, expected ${e}`);
 }
 
-// Runs the tests (those named in `only`, or all), each on a page of its own
-// that open(name) gives as { context, page, errors }; a test fails at its
-// first failed check or when the page reported an error. Returns how many
-// failed.
+// Runs the tests (those named in `only`, or all) one after the other as
+// tests of Node's own runner (node:test), each on a page of its own that
+// open(name) gives as { context, page, errors }; a test fails at its first
+// failed check or when the page reported an error. Returns how many failed.
+// The runner reports each test as it ends; a caller that is done sets
+// process.exitCode (process.exit could cut the report short).
 export async function runTests(browser, tests, only, open) {
   let failed = 0;
-  for (const [name, test] of Object.entries(tests)) {
+  for (const [name, body] of Object.entries(tests)) {
     if (only.length && !only.includes(name)) continue;
-    const { context, page, errors } = await open(name);
-    try {
-      await test(page, browser);
-      expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
-      console.log(`ok   ${name}`);
-    } catch (e) {
-      failed++;
-      console.log(`FAIL ${name}: ${e instanceof Failure ? e.message : e.stack}`);
-    } finally {
-      await context.close();
-    }
+    await test(name, async () => {
+      const { context, page, errors } = await open(name);
+      try {
+        await body(page, browser);
+        expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
+      } catch (e) {
+        failed++;
+        throw e;
+      } finally {
+        await context.close();
+      }
+    });
   }
   return failed;
 }

@@ -297,4 +297,4 @@ const browser = await launch();
 const failed = await runTests(browser, tests, only, () => open(browser));
 await browser.close();
 console.log(failed ? `zeitleiste: ${failed} failed` : 'zeitleiste: all passed');
-process.exit(failed ? 1 : 0);
+process.exitCode = failed ? 1 : 0;

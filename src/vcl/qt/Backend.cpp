@@ -65,12 +65,6 @@ Handle* Wrap(QWidget* w) {
 
 const QEvent::Type kQuitRequest = static_cast<QEvent::Type>(QEvent::User + 17);
 
-int gArgc = 1;
-char gArg0[] = "grafische_darstellung";
-char* gArgv[] = {gArg0, nullptr};
-
-std::unique_ptr<QApplication> gQt;
-
 // Takes the quit requests that PostQuit posts.
 class QuitReceiver : public QObject {
 public:
@@ -81,7 +75,6 @@ public:
         return true;
     }
 };
-std::unique_ptr<QuitReceiver> gQuit;
 
 // A card or pointer: face colour, a one-pixel raised bevel, the caption centred.
 class PanelWidget : public QWidget {
@@ -252,7 +245,19 @@ private:
     int fd_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };
-std::unique_ptr<Waker> gWaker;
+// The back end's state, made in Initialize and freed in Finalize: Qt's
+// application object with the command line it keeps a reference to, the
+// receiver of quit requests and the timer that wakes a sleeping pass
+// (destroyed in the reverse order, the application last but the command line).
+struct State {
+    int argc = 1;
+    char arg0[sizeof "grafische_darstellung"] = "grafische_darstellung";
+    char* argv[2] = {arg0, nullptr};
+    std::unique_ptr<QApplication> qt;
+    std::unique_ptr<QuitReceiver> quit;
+    std::unique_ptr<Waker> waker;
+};
+std::unique_ptr<State> gState;
 
 }  // namespace
 
@@ -264,10 +269,11 @@ QWidget* Widget(const TControl& Control) { return W(Control.Handle()); }
 namespace backend {
 
 void Initialize() {
-    if (gQt) return;
+    if (gState) return;
     EnsureRuntimeDir();
     qt::RequireDisplay();  // display hook
-    gQt = std::make_unique<QApplication>(gArgc, gArgv);
+    gState = std::make_unique<State>();
+    gState->qt = std::make_unique<QApplication>(gState->argc, gState->argv);
     qt::WatchDisplay();  // display hook
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QPalette pal;
@@ -280,26 +286,28 @@ void Initialize() {
     QApplication::setPalette(pal);
     QAccessible::installFactory(&PanelAccessibleFactory);
     QAccessible::installFactory(&FormAccessibleFactory);
-    gQuit = std::make_unique<QuitReceiver>();
-    gWaker = std::make_unique<Waker>();
+    gState->quit = std::make_unique<QuitReceiver>();
+    gState->waker = std::make_unique<Waker>();
 }
 
 void Finalize() {
-    gWaker.reset();
-    gQuit.reset();
+    if (gState) {
+        gState->waker.reset();
+        gState->quit.reset();
+    }
     QAccessible::removeFactory(&FormAccessibleFactory);
     QAccessible::removeFactory(&PanelAccessibleFactory);
     qt::EndAnnouncements();
     qt::UnwatchDisplay();  // display hook
-    gQt.reset();
+    gState.reset();
 }
 
 void PostQuit() {
-    if (gQuit) QCoreApplication::postEvent(gQuit.get(), new QEvent(kQuitRequest));
+    if (gState && gState->quit) QCoreApplication::postEvent(gState->quit.get(), new QEvent(kQuitRequest));
 }
 
 void DropQuit() {
-    if (gQuit) QCoreApplication::removePostedEvents(gQuit.get(), kQuitRequest);
+    if (gState && gState->quit) QCoreApplication::removePostedEvents(gState->quit.get(), kQuitRequest);
 }
 
 Handle* CreateForm(TForm& Form, const FormLook& Look) {
@@ -447,12 +455,13 @@ void DeliverClose(Handle* Form) { W(Form)->close(); }
 void HandlePending(std::int64_t WaitNs) {
     QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
     if (d == nullptr) return;
-    if (WaitNs <= 0 || !gWaker || !gWaker->Arm(WaitNs)) {
+    Waker* waker = gState ? gState->waker.get() : nullptr;
+    if (WaitNs <= 0 || waker == nullptr || !waker->Arm(WaitNs)) {
         d->processEvents(QEventLoop::AllEvents);
         return;
     }
     d->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    gWaker->Disarm();
+    waker->Disarm();
 }
 
 void RunLoop() {

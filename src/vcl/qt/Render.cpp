@@ -1,4 +1,5 @@
-#include "vcl/qt/Render.h"
+// The Qt back end paints a form's client area into memory (vcl/Graphics.h).
+#include "vcl/Graphics.h"
 
 #include <QImage>
 #include <QPainter>

@@ -13,14 +13,13 @@ mergeInto(LibraryManager.library, {
     focusId: 0,     // the focus without a page
     pendingFocus: 0,
     live: null,
-    // What the page's bench reads: each sleep with a time limit (when it
-    // should end, when it ended, whether an input ended it) and each click
-    // (when the event was made, when the listener heard it, when a pass took
-    // it). The newest 4096 of each.
-    probe: {sleeps: [], clicks: []},
-    record: function(list, item) {
-      if (list.length >= 4096) list.shift();
-      list.push(item);
+    // A bench may watch the passes: if the page was given a window.gdProbe
+    // before it loaded, its sleep() hears of each sleep with a time limit
+    // (when it should end, when it ended, whether an input ended it) and its
+    // click() of each click taken (when the event was made, when the
+    // listener heard it, when a pass took it).
+    probe: function(kind, item) {
+      if (typeof gdProbe !== 'undefined' && gdProbe[kind]) gdProbe[kind](item);
     },
     // Forms made while the clock is simulated get no elements: no one looks
     // at them, and they must not take the focus from the page.
@@ -292,7 +291,7 @@ mergeInto(LibraryManager.library, {
   gd_take: function() {
     var m = GD.queue.shift();
     if (!m) return 0;
-    if (m[2] !== undefined) GD.record(GD.probe.clicks, {made: m[2], heard: m[3], taken: performance.now()});
+    if (m[2] !== undefined) GD.probe('click', {made: m[2], heard: m[3], taken: performance.now()});
     return m[0] * 16777216 + m[1];
   },
 
@@ -314,7 +313,7 @@ mergeInto(LibraryManager.library, {
         done = true;
         if (timer) clearTimeout(timer);
         GD.wake = null;
-        if (ms >= 0 && from) GD.record(GD.probe.sleeps, {ms: ms, due: from + ms, woke: performance.now(), input: byInput});
+        if (ms >= 0 && from) GD.probe('sleep', {ms: ms, due: from + ms, woke: performance.now(), input: byInput});
         wakeUp();
       };
       if (ms >= 0) timer = setTimeout(end, Math.ceil(ms), false);

@@ -18,11 +18,14 @@ set(GD_ASYNCIFY_STACK 65536 CACHE STRING "Bytes Asyncify may use to keep the sta
 # create and set functions. Leaving them out keeps the page under 150 KB;
 # the page tests' nested runs, closes and keys show nothing was left out
 # that sleeps.
+# Every pattern must match a function of the program (the optimizer inlines
+# many, and a pattern that matches nothing only hides that): Asyncify warns
+# of one that does not, and scripts/build-web.sh fails on that warning.
 set(GD_ASYNCIFY_NEVER_SLEEP
-  "'*Erzaehler*','*TTexte*','*Vorlesetexte*','*Sprechdauer*','*Announce*'"
-  "'TForm1::TForm1*','*LoadResource*','*FormCreate*','*TComponent*','*SetResourceCaptions*','*Finalize*'"
-  "'*TControl::Set*','*TControl::Written*','*TRadioGroup::Set*','*TRadioGroup::Arrange*','*TRadioGroup::Step*'"
-  "'*backend::Set*','*backend::Create*'")
+  "'*Erzaehler*','*TTexte*','*Vorlesetexte*'"
+  "'*LoadResource*','*FormCreate*','*TComponent*','*Finalize*'"
+  "'*TControl::Set*','*TControl::Written*','*TRadioGroup::Set*','*TRadioGroup::Arrange*'"
+  "'*backend::Set*'")
 list(JOIN GD_ASYNCIFY_NEVER_SLEEP "," GD_ASYNCIFY_NEVER_SLEEP)
 # The pages' shells take the window's look from one file.
 file(READ ${GD_WEB_DIR}/fenster.css GD_FENSTER_CSS)
@@ -35,6 +38,9 @@ set(GD_WEB_LINK
   "-sASYNCIFY_REMOVE=[${GD_ASYNCIFY_NEVER_SLEEP}]"
   -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sDISABLE_EXCEPTION_CATCHING=1
   --js-library ${GD_WEB_DIR}/library.js)
+# The test pages hold little of the program: Asyncify instruments all of it.
+set(GD_TEST_LINK ${GD_WEB_LINK})
+list(FILTER GD_TEST_LINK EXCLUDE REGEX "^-sASYNCIFY_REMOVE=")
 
 add_executable(grafische_darstellung src/app/grafische_darstellung_P.cpp)
 target_link_libraries(grafische_darstellung PRIVATE gd_web_core)
@@ -42,6 +48,11 @@ set_target_properties(grafische_darstellung PROPERTIES SUFFIX ".html"
   LINK_DEPENDS "${GD_WEB_DIR}/library.js;${CMAKE_BINARY_DIR}/shell/programm.html")
 target_link_options(grafische_darstellung PRIVATE ${GD_WEB_LINK}
   -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${CMAKE_BINARY_DIR}/shell/programm.html)
+
+# Numbers with a point or an exponent are read by fast_float, header only:
+# the system's copy, outside Emscripten's own root.
+find_path(GD_FAST_FLOAT_DIR fast_float.h PATHS /usr/include PATH_SUFFIXES fast_float NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set_source_files_properties(src/trace/Argumente.cpp PROPERTIES INCLUDE_DIRECTORIES ${GD_FAST_FLOAT_DIR})
 
 add_executable(grafische_darstellung_trace src/trace/main_node.cpp src/trace/Simulation.cpp src/trace/Argumente.cpp)
 target_link_libraries(grafische_darstellung_trace PRIVATE gd_web_core)
@@ -56,7 +67,7 @@ add_executable(web_ansage tests/web/ansage.cpp)
 target_link_libraries(web_ansage PRIVATE gd_web_core)
 set_target_properties(web_ansage PROPERTIES SUFFIX ".html"
   LINK_DEPENDS "${GD_WEB_DIR}/library.js;${CMAKE_BINARY_DIR}/shell/programm.html")
-target_link_options(web_ansage PRIVATE ${GD_WEB_LINK}
+target_link_options(web_ansage PRIVATE ${GD_TEST_LINK}
   -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${CMAKE_BINARY_DIR}/shell/programm.html)
 
 # The page that shows any run step by step (src/zeitleiste): one HTML file.
@@ -81,6 +92,6 @@ target_link_libraries(web_uhr_vertrag PRIVATE gd_web_core)
 target_include_directories(web_uhr_vertrag PRIVATE tests)
 set_target_properties(web_uhr_vertrag PROPERTIES SUFFIX ".js"
   LINK_DEPENDS "${GD_WEB_DIR}/library.js;${PROJECT_SOURCE_DIR}/tests/web/uhr_vertrag.js")
-target_link_options(web_uhr_vertrag PRIVATE ${GD_WEB_LINK}
+target_link_options(web_uhr_vertrag PRIVATE ${GD_TEST_LINK}
   -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
   "SHELL:--js-library ${PROJECT_SOURCE_DIR}/tests/web/uhr_vertrag.js")
