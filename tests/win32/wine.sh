@@ -15,13 +15,22 @@
 #    progress, the others refused)
 #
 # Every process is started and ended here by its pid. Each wait is bounded by
-# $GRENZE seconds, which only stops a hung test.
+# $GRENZE seconds, which only stops a hung test. TEILE (such as
+# TEILE="fenster siebzig") runs only the named parts: zeitleisten, dlls,
+# fenster, tasten, schliessen, siebzig.
 set -uo pipefail
 w32="$(cd "$1" && pwd)"
 lin="$(cd "$2" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 GRENZE=${GRENZE:-60}
+# No process started here inherits what the caller left open (a lock that
+# takes turns with other tests: a Wine service outliving this script must not
+# hold it).
+for fd in /proc/$$/fd/*; do
+    n=${fd##*/}
+    ((n > 2 && n < 255)) && eval "exec $n>&-" 2>/dev/null  # 255: the shell reads this script
+done
 export WINEPREFIX="$w32/wine-prefix" WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
 unset WAYLAND_DISPLAY
 xfenster="$lin/tests/xvfb/xfenster"
@@ -30,13 +39,30 @@ pids=()
 aufraeumen() {
     local p
     for p in "${pid:-}" "${qpid:-}"; do [[ -n "$p" ]] && kill "$p" 2>/dev/null; done
-    [[ -n "${spid:-}" ]] && kill "$spid" 2>/dev/null && wait "$spid" 2>/dev/null
+    wine_ende
     [[ -n "${xpid:-}" ]] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
     rm -rf "$work"
+}
+# Ends this prefix's Wine session: the server asks its programs to end (the
+# session's services and desktop outlive a server that is merely killed,
+# holding open whatever they inherited, such as a lock of the caller's),
+# then every process still running in this prefix ends by its pid.
+wine_ende() {
+    local p
+    [[ -n "${spid:-}" ]] || return 0
+    wineserver -k 2>/dev/null
+    wait "$spid" 2>/dev/null
+    for p in /proc/[0-9]*; do
+        [[ "${p#/proc/}" == "$$" ]] && continue
+        grep -qaF "WINEPREFIX=$WINEPREFIX" "$p/environ" 2>/dev/null && kill "${p#/proc/}" 2>/dev/null
+    done
+    spid=""
 }
 trap aufraeumen EXIT
 passed=0
 failed=0
+TEILE=" ${TEILE:-zeitleisten dlls fenster tasten schliessen siebzig} "
+teil() { [[ "$TEILE" == *" $1 "* ]]; }
 ok() { echo "ok: $1"; passed=$((passed + 1)); }
 fail() { echo "FAILED: $1"; failed=$((failed + 1)); }
 
@@ -68,7 +94,8 @@ wine wineboot </dev/null >/dev/null 2>&1
 
 # --- The trace driver.
 echo "== the trace driver"
-if node "$root/tests/web/zeitleisten.mjs" "$w32/grafische_darstellung_trace.exe" "$lin/grafische_darstellung_trace" \
+if ! teil zeitleisten; then :
+elif node "$root/tests/web/zeitleisten.mjs" "$w32/grafische_darstellung_trace.exe" "$lin/grafische_darstellung_trace" \
     >"$work/zeitleisten" 2>&1; then
     ok "the Windows trace driver gives every recorded timeline and refuses as on Linux"
 else
@@ -80,7 +107,8 @@ fi
 system_dlls='^(kernel32|user32|gdi32|msvcrt|ole32|oleaut32|oleacc|winmm|comctl32|uxtheme|advapi32|shell32|uiautomationcore)\.dll$'
 dlls=$(x86_64-w64-mingw32-objdump -p "$w32/grafische_darstellung.exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')
 fremde=$(grep -v -E "$system_dlls" <<<"$dlls")
-if [[ -n "$dlls" && -z "$fremde" ]]; then
+if ! teil dlls; then :
+elif [[ -n "$dlls" && -z "$fremde" ]]; then
     ok "grafische_darstellung.exe needs only Windows' own DLLs"
 else
     fail "grafische_darstellung.exe needs DLLs outside Windows: $fremde"
@@ -130,7 +158,8 @@ info() { wine "$w32/wfenster.exe" info >"$work/info" 2>/dev/null; }
 # A pixel of an X window's picture: "R G B".
 pixel() { python3 "$here/pixel.py" "$@"; }
 
-if starte 1; then
+if ! teil fenster; then :
+elif starte 1; then
     info
     titel="Mirelo  ;  Grafische Darstellung von Sortierverfahren"
     [[ "$(sed -n 's/^title=//p' "$work/info")" == "$titel" && "$(xdotool getwindowname "$win")" == "$titel" ]] &&
@@ -199,7 +228,8 @@ fi
 beende
 
 # --- Keys. Every procedure is chosen and started by keyboard.
-if starte 400; then
+if ! teil tasten; then :
+elif starte 400; then
     xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
     taste() { xdotool key --delay 60 "$@"; }
     taste Right Down space
@@ -230,7 +260,8 @@ beende
 
 # --- A close request during a run: the window stays, the runs play to their
 # end, then the program ends by itself.
-if starte 40; then
+if ! teil schliessen; then :
+elif starte 40; then
     klicke_start
     warte_auf '^begin item=0 depth=1$' && ok "a click on Start begins a run" || fail "no run after a click on Start"
     klicke_start
@@ -259,7 +290,8 @@ beende
 # --- 70 starts in one run: the runs nest in the program's passes, not in
 # the system's window procedures (which Wine nests at most 64 deep), so
 # exactly 64 runs are in progress at the deepest and the other 6 refused.
-if starte 400; then
+if ! teil siebzig; then :
+elif starte 400; then
     xdotool mousemove --window "$win" 402 298
     xdotool click --repeat 70 --delay 15 1
     warte_auf '^(begin|refused)' 70
