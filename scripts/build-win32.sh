@@ -2,7 +2,8 @@
 # Cross-builds the Windows version into build-win32/ with mingw-w64:
 # grafische_darstellung.exe (the program, one file, no installer),
 # grafische_darstellung_trace.exe (the trace driver) and
-# grafische-darstellung-windows.zip (the program and LIESMICH.txt for teachers).
+# grafische-darstellung-windows.zip (the program and LIESMICH.txt for
+# teachers, the same bytes every build).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/build-win32"
@@ -10,3 +11,22 @@ out="$root/build-win32"
   cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/src/vcl/win32/toolchain-mingw-w64.cmake" >/dev/null
 cmake --build "$out" -j2
+
+# The zip: LIESMICH.txt with Windows' line ends and a byte-order mark, so
+# every Notepad shows the umlauts; fixed dates and order.
+paket="$out/zip/grafische-darstellung"
+rm -rf "$out/zip"
+mkdir -p "$paket"
+cp "$out/grafische_darstellung.exe" "$paket/"
+{ printf '\xef\xbb\xbf'; sed 's/$/\r/' "$root/packaging/windows/LIESMICH.txt"; } >"$paket/LIESMICH.txt"
+python3 - "$out/grafische-darstellung-windows.zip" "$paket" <<'PY'
+import os, sys, zipfile
+ziel, ordner = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(ziel, "w", zipfile.ZIP_DEFLATED) as z:
+    for name in ("LIESMICH.txt", "grafische_darstellung.exe"):
+        info = zipfile.ZipInfo("grafische-darstellung/" + name, (2026, 1, 1, 0, 0, 0))
+        info.compress_type = zipfile.ZIP_DEFLATED
+        info.external_attr = 0o644 << 16
+        with open(os.path.join(ordner, name), "rb") as f:
+            z.writestr(info, f.read())
+PY

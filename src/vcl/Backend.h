@@ -1,27 +1,34 @@
 // What a back end provides to the layer. Exactly one back end is linked in,
-// chosen at build time: src/vcl/qt (the desktop, Qt 6 Widgets) or
-// src/vcl/web (the browser's own elements, through Emscripten). The neutral
-// core (Classes, Controls, Forms, Clock) keeps every value a program can read
-// and calls these functions only to show what changed, to take input and to
-// wait; nothing here is called on a path a program reads from.
+// chosen at build time: src/vcl/qt (the desktop, Qt 6 Widgets),
+// src/vcl/web (the browser's own elements, through Emscripten) or
+// src/vcl/win32 (Windows, the plain Win32 API). The neutral core (Classes,
+// Controls, Forms, Clock) keeps every value a program can read and calls
+// these functions only to show what changed, to take input and to wait;
+// nothing here is called on a path a program reads from.
 //
-// Checklist                                                    qt    web
-//   application: start, end, post a quit request, run loop      yes   yes
+// Checklist                                                    qt    web   win32
+//   application: start, end, post a quit request, run loop      yes   yes   yes
 //   form: a top-level window with its title, face, font and
-//         outer size; shown once; the close button asks Close   yes   yes
-//   panel: face colour, 1-px raised bevel, caption centred      yes   yes
-//   button: a real push button; Space, Enter, Return click it   yes   yes
+//         outer size; shown once; the close button asks Close   yes   yes   yes
+//   panel: face colour, 1-px raised bevel, caption centred      yes   yes   yes
+//   button: a real push button; Space, Enter, Return click it   yes   yes   yes
 //   radio group: framed, caption, items in columns; only the
-//         selected item is a tab stop; arrows move the choice   yes   yes
-//   stacking: later controls above earlier ones                 yes   yes
-//   focus: first tab stop on show; Tab between the stops        yes   yes
-//   accessible name and description of any control             yes   yes
-//   input delivered as a user gives it (click, close)           yes   yes
+//         selected item is a tab stop; arrows move the choice   yes   yes   yes
+//   stacking: later controls above earlier ones                 yes   yes   yes
+//   focus: first tab stop on show; Tab between the stops        yes   yes   yes
+//   accessible name and description of any control             yes   yes   yes(1)
+//   input delivered as a user gives it (click, close)           yes   yes   yes
 //   a pass: handle what is pending, then sleep until an event
-//         or the given moment                                   yes   yes
-//   sentences for screen readers, focus and picture unchanged   yes   yes
-//   no screen painting while the clock is simulated             yes   yes
-//   painting the client area into memory (GIF export)           yes   no
+//         or the given moment                                   yes   yes   yes
+//   sentences for screen readers, focus and picture unchanged   yes   yes   yes(1)
+//   no screen painting while the clock is simulated             yes   yes   yes
+//   painting the client area into memory (GIF export)           yes   no    no
+//
+// (1) win32: MSAA annotation and UI Automation notification events, looked
+//     up at run time; Wine 8 has neither, so neither was heard by a screen
+//     reader.
+// win32 marks the program as not DPI-aware: at 150 % and 200 % Windows
+// scales the whole window as a picture (the right size, not sharp).
 #pragma once
 
 #include <cstdint>

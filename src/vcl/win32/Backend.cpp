@@ -520,10 +520,8 @@ void SetBounds(Handle* H, int Left, int Top, int Width, int Height) {
 void SetText(Handle* H, const std::string& Text) {
     H->text = win32::Wide(Text);
     if (H->hwnd == nullptr) return;
-    if (H->kind == Kind::Panel)
-        InvalidateRect(H->hwnd, nullptr, FALSE);
-    else
-        SetWindowTextW(H->hwnd, H->text.c_str());
+    SetWindowTextW(H->hwnd, H->text.c_str());  // a panel's also read by screen readers
+    if (H->kind == Kind::Panel) InvalidateRect(H->hwnd, nullptr, FALSE);
 }
 
 void SetFace(Handle* H, TColor Color) {

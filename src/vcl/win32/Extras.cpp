@@ -16,6 +16,7 @@ namespace win32 {
 namespace {
 
 IAccPropServices* gProps = nullptr;
+bool gPropsAsked = false;  // asked for once: a system without them is not asked again
 bool gCom = false;
 HWND gAnnouncer = nullptr;
 
@@ -63,6 +64,7 @@ void InitializeExtras() {
 void FinalizeExtras() {
     if (gProps != nullptr) gProps->Release();
     gProps = nullptr;
+    gPropsAsked = false;
     gHostProvider = nullptr;
     gNotify = nullptr;
     if (gUia != nullptr) FreeLibrary(gUia);
@@ -77,10 +79,11 @@ void FinalizeExtras() {
 // reads too). The role stays the control's own: push button, radio button.
 void Describe(backend::Handle*, HWND Window, const std::string& Name, const std::string& Description) {
     if (!gCom) return;
-    if (gProps == nullptr &&
+    if (!gPropsAsked &&
         FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
                                 reinterpret_cast<void**>(&gProps))))
         gProps = nullptr;
+    gPropsAsked = true;
     if (gProps == nullptr) return;
     const std::wstring name = Wide(Name), description = Wide(Description);
     gProps->SetHwndPropStr(Window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, name.c_str());

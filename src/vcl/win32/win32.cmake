@@ -45,3 +45,13 @@ target_link_libraries(grafische_darstellung_trace PRIVATE gd_win32_core)
 # The real-window harness of the window tests (tests/xvfb), here under Wine.
 add_executable(fenster_harness tests/xvfb/fenster_harness.cpp src/vcl/win32/BinaryStdout.cpp)
 target_link_libraries(fenster_harness PRIVATE gd_win32_core)
+
+# Reads the window as Windows sees it, for the window tests under Wine.
+add_executable(wfenster tests/win32/wfenster.cpp src/vcl/win32/BinaryStdout.cpp)
+target_link_libraries(wfenster PRIVATE ole32 oleaut32 oleacc uuid)
+
+# Benchmarks (bench/win32.sh): the paced wait and a bare window.
+add_executable(warte_win32 EXCLUDE_FROM_ALL bench/win32/warte_win32.cpp src/vcl/win32/BinaryStdout.cpp)
+target_link_libraries(warte_win32 PRIVATE gd_win32_core)
+add_executable(bare_window_win32 WIN32 EXCLUDE_FROM_ALL bench/win32/bare_window_win32.cpp)
+target_link_options(bare_window_win32 PRIVATE -municode)

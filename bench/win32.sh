@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# bench/win32.sh [--quick]: the Windows build under Wine on an X server of
+# its own (Xvfb), with the Wine prefix of the tests (build-win32/wine-prefix)
+# and one wineserver kept running. Prints the table of figures and targets:
+# the .exe's size, start-up beside a bare Win32 window, CPU and wake-ups of
+# the program and the wineserver (idle; during a run with the pointer away
+# from and resting on "Start"), the paced wait's overshoot and a whole run
+# against its nominal length. About four minutes (--quick: two).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+w32="$root/build-win32"
+quick=()
+rounds=11
+strecke=20
+if [[ "${1:-}" == "--quick" ]]; then quick=(--quick); rounds=5; strecke=10; fi
+"$root/scripts/build-win32.sh" >/dev/null
+cmake --build "$w32" --target warte_win32 bare_window_win32 -- -j2 >/dev/null
+
+# No process started here inherits what the caller left open (a lock that
+# takes turns with other tests: a Wine service outliving this script must not
+# hold it).
+for fd in /proc/$$/fd/*; do
+    n=${fd##*/}
+    ((n > 2 && n < 255)) && eval "exec $n>&-" 2>/dev/null  # 255: the shell reads this script
+done
+export WINEPREFIX="$w32/wine-prefix" WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
+unset WAYLAND_DISPLAY
+work="$(mktemp -d)"
+aufraeumen() {
+    [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null
+    wine_ende
+    [[ -n "${xpid:-}" ]] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
+    rm -rf "$work"
+}
+# Ends this prefix's Wine session: the server asks its programs to end (the
+# session's services and desktop outlive a server that is merely killed,
+# holding open whatever they inherited, such as a lock of the caller's),
+# then every process still running in this prefix ends by its pid.
+wine_ende() {
+    local p
+    [[ -n "${spid:-}" ]] || return 0
+    wineserver -k 2>/dev/null
+    wait "$spid" 2>/dev/null
+    for p in /proc/[0-9]*; do
+        [[ "${p#/proc/}" == "$$" ]] && continue
+        grep -qaF "WINEPREFIX=$WINEPREFIX" "$p/environ" 2>/dev/null && kill "${p#/proc/}" 2>/dev/null
+    done
+    spid=""
+}
+trap aufraeumen EXIT
+: >"$work/display"
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" 2>/dev/null &
+xpid=$!
+for ((i = 0; i < 200; i++)); do [[ -s "$work/display" ]] && break; sleep 0.05; done
+sleep 0.2
+read -r n <"$work/display"
+export DISPLAY=":$n"
+if [[ ! -f "$WINEPREFIX/system.reg" ]]; then wineboot -i >/dev/null 2>&1; wineserver -w; fi
+wineserver -f -p >/dev/null 2>&1 &
+spid=$!
+wine wineboot </dev/null >/dev/null 2>&1
+sleep 1
+hz=$(getconf CLK_TCK)
+
+echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) cores"
+echo "system: $(uname -sr), $(wine --version), $(x86_64-w64-mingw32-g++-win32 --version | head -1), load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+echo "| figure | measured | target | met |"
+echo "|---|---|---|---|"
+groesse=$(stat -c %s "$w32/grafische_darstellung.exe")
+dlls=$(x86_64-w64-mingw32-objdump -p "$w32/grafische_darstellung.exe" | sed -n 's/^\s*DLL Name: //p' | tr '\n' ' ')
+echo "| grafische_darstellung.exe, stripped | $((groesse / 1024)) KiB ($groesse bytes) | <= 500 KB | $([[ $groesse -le 500000 ]] && echo yes || echo no) |"
+echo "| DLLs it needs | $dlls | Windows' own | |"
+
+# --- Start-up: from the start of wine to the window mapped on the X server,
+# the program and the bare window taking turns.
+zeit_bis_fenster() {  # COMMAND... ; prints ms
+    local t0 t1 name="$1"
+    shift
+    t0=$(date +%s%N)
+    wine "$@" >/dev/null 2>&1 &
+    pid=$!
+    until xdotool search --onlyvisible --name "$name" >/dev/null 2>&1; do :; done
+    t1=$(date +%s%N)
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    pid=""
+    sleep 0.3
+    echo $(((t1 - t0) / 1000))
+}
+: >"$work/start"
+for ((r = 0; r < rounds; r++)); do
+    p=$(zeit_bis_fenster "Grafische Darstellung von Sortierverfahren" "$w32/grafische_darstellung.exe")
+    b=$(zeit_bis_fenster "Bare window" "$w32/bare_window_win32.exe")
+    echo "$p $b" >>"$work/start"
+done
+python3 - "$work/start" <<'PY'
+import statistics, sys
+pairs = [tuple(map(int, l.split())) for l in open(sys.argv[1])]
+p = statistics.median(a for a, _ in pairs) / 1000
+b = statistics.median(b for _, b in pairs) / 1000
+r = statistics.median(a / b for a, b in pairs)
+print(f"| start to window mapped, program / bare Win32 window (median of {len(pairs)} pairs) | {r:.3f} (medians {p:.1f} ms / {b:.1f} ms) | <= 1.5 | {'yes' if r <= 1.5 else 'no'} |")
+PY
+
+# --- CPU and wake-ups of the program (all its threads) and the wineserver.
+ticks() {  # PID: utime + stime of all threads, in clock ticks
+    cat /proc/"$1"/task/*/stat 2>/dev/null | awk '{ sub(/^.*\) /, ""); t += $12 + $13 } END { print t + 0 }'
+}
+wakes() {  # PID: voluntary context switches of all threads
+    cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
+}
+messe() {  # WHAT SECONDS TARGETCPU TARGETWAKES
+    local a1 a2 s1 s2 w1 w2 v1 v2
+    a1=$(ticks "$pid"); s1=$(ticks "$spid"); w1=$(wakes "$pid"); v1=$(wakes "$spid")
+    sleep "$2"
+    a2=$(ticks "$pid"); s2=$(ticks "$spid"); w2=$(wakes "$pid"); v2=$(wakes "$spid")
+    python3 - "$1" "$2" "$hz" "$a1" "$a2" "$s1" "$s2" "$w1" "$w2" "$v1" "$v2" "$3" "$4" <<'PY'
+import sys
+what, secs, hz = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
+a1, a2, s1, s2, w1, w2, v1, v2 = map(int, sys.argv[4:12])
+cpu_target, wake_target = float(sys.argv[12]), float(sys.argv[13])
+prog, server = 100 * (a2 - a1) / hz / secs, 100 * (s2 - s1) / hz / secs
+wp, ws = (w2 - w1) / secs, (v2 - v1) / secs
+cpu, wake = prog + server, wp + ws
+print(f"| {what}: CPU, program + wineserver | {prog:.2f} % + {server:.2f} % = {cpu:.2f} % of a core | <= {cpu_target:g} % | {'yes' if cpu <= cpu_target else 'no'} |")
+print(f"| {what}: wake-ups a second, program + wineserver | {wp:.1f} + {ws:.1f} = {wake:.1f} | <= {wake_target:g} | {'yes' if wake <= wake_target else 'no'} |")
+PY
+}
+wine "$w32/grafische_darstellung.exe" >/dev/null 2>&1 &
+pid=$!
+win=$(timeout 60 xdotool search --sync --onlyvisible --name "Grafische Darstellung von Sortierverfahren" | head -1)
+xdotool mousemove 1000 700
+sleep 2
+messe "idle, ${strecke} s" "$strecke" 0.1 1
+xdotool mousemove --window "$win" 402 298 click 1
+sleep 1
+xdotool mousemove 1000 700
+messe "during a run, pointer away, ${strecke} s" "$strecke" 0.5 30
+xdotool mousemove --window "$win" 402 298
+messe "during a run, pointer resting on Start, ${strecke} s" "$strecke" 0.5 30
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=""
+
+# --- The paced wait and a whole run.
+wine "$w32/warte_win32.exe" "${quick[@]}" 2>/dev/null | grep '^|'

@@ -1,0 +1,313 @@
+#!/usr/bin/env bash
+# wine.sh BUILD_WIN32 BUILD
+#
+# The Windows build under Wine, on an X server of its own (Xvfb), with a Wine
+# prefix of its own (BUILD_WIN32/wine-prefix). BUILD is the Linux build: its
+# trace driver, window harness and xfenster are the measure.
+#
+#  - the Windows trace driver gives the recorded timelines byte for byte and
+#    refuses bad command lines as the Linux one does
+#  - the .exe needs no DLL outside Windows itself
+#  - the window: its title, outer size and controls' places; the same places
+#    and colours as the Linux window's
+#  - keys: Tab, Shift+Tab, the arrows, Space, Return, keypad Enter
+#  - a close request during a run; 70 starts in one run (at most 64 runs in
+#    progress, the others refused)
+#
+# Every process is started and ended here by its pid. Each wait is bounded by
+# $GRENZE seconds, which only stops a hung test. TEILE (such as
+# TEILE="fenster siebzig") runs only the named parts: zeitleisten, dlls,
+# fenster, tasten, schliessen, siebzig.
+set -uo pipefail
+w32="$(cd "$1" && pwd)"
+lin="$(cd "$2" && pwd)"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+GRENZE=${GRENZE:-60}
+# No process started here inherits what the caller left open (a lock that
+# takes turns with other tests: a Wine service outliving this script must not
+# hold it).
+for fd in /proc/$$/fd/*; do
+    n=${fd##*/}
+    ((n > 2 && n < 255)) && eval "exec $n>&-" 2>/dev/null  # 255: the shell reads this script
+done
+export WINEPREFIX="$w32/wine-prefix" WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
+unset WAYLAND_DISPLAY
+xfenster="$lin/tests/xvfb/xfenster"
+work="$(mktemp -d)"
+pids=()
+aufraeumen() {
+    local p
+    for p in "${pid:-}" "${qpid:-}"; do [[ -n "$p" ]] && kill "$p" 2>/dev/null; done
+    wine_ende
+    [[ -n "${xpid:-}" ]] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
+    rm -rf "$work"
+}
+# Ends this prefix's Wine session: the server asks its programs to end (the
+# session's services and desktop outlive a server that is merely killed,
+# holding open whatever they inherited, such as a lock of the caller's),
+# then every process still running in this prefix ends by its pid.
+wine_ende() {
+    local p
+    [[ -n "${spid:-}" ]] || return 0
+    wineserver -k 2>/dev/null
+    wait "$spid" 2>/dev/null
+    for p in /proc/[0-9]*; do
+        [[ "${p#/proc/}" == "$$" ]] && continue
+        grep -qaF "WINEPREFIX=$WINEPREFIX" "$p/environ" 2>/dev/null && kill "${p#/proc/}" 2>/dev/null
+    done
+    spid=""
+}
+trap aufraeumen EXIT
+passed=0
+failed=0
+TEILE=" ${TEILE:-zeitleisten dlls fenster tasten schliessen siebzig} "
+teil() { [[ "$TEILE" == *" $1 "* ]]; }
+ok() { echo "ok: $1"; passed=$((passed + 1)); }
+fail() { echo "FAILED: $1"; failed=$((failed + 1)); }
+
+# --- An X server, the prefix and a wineserver that stays between the programs.
+nummer="$work/display"
+: >"$nummer"
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$nummer" 2>/dev/null &
+xpid=$!
+for ((i = 0; i < GRENZE * 20; i++)); do
+    [[ "$(tail -c 1 "$nummer" | od -An -c)" == *'\n'* ]] && break
+    sleep 0.05
+done
+read -r n <"$nummer"
+export DISPLAY=":$n"
+# A fresh prefix is made and its first boot finished before the server is
+# kept running: a persistent server started first leaves the boot half done,
+# and the first program then fails to start.
+if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+    echo "wine: making the prefix $WINEPREFIX"
+    wineboot -i >"$work/boot.log" 2>&1
+    wineserver -w
+fi
+wineserver -f -p >/dev/null 2>&1 &
+spid=$!
+# The session's services start with the first program and stay with the
+# server; started here, they hold no test's output open (a pipe they
+# inherited would never end).
+wine wineboot </dev/null >/dev/null 2>&1
+
+# --- The trace driver.
+echo "== the trace driver"
+if ! teil zeitleisten; then :
+elif node "$root/tests/web/zeitleisten.mjs" "$w32/grafische_darstellung_trace.exe" "$lin/grafische_darstellung_trace" \
+    >"$work/zeitleisten" 2>&1; then
+    ok "the Windows trace driver gives every recorded timeline and refuses as on Linux"
+else
+    grep -v '^ok ' "$work/zeitleisten"
+    fail "the Windows trace driver"
+fi
+
+# --- The DLLs the program needs: only those of Windows itself.
+system_dlls='^(kernel32|user32|gdi32|msvcrt|ole32|oleaut32|oleacc|winmm|comctl32|uxtheme|advapi32|shell32|uiautomationcore)\.dll$'
+dlls=$(x86_64-w64-mingw32-objdump -p "$w32/grafische_darstellung.exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')
+fremde=$(grep -v -E "$system_dlls" <<<"$dlls")
+if ! teil dlls; then :
+elif [[ -n "$dlls" && -z "$fremde" ]]; then
+    ok "grafische_darstellung.exe needs only Windows' own DLLs"
+else
+    fail "grafische_darstellung.exe needs DLLs outside Windows: $fremde"
+fi
+
+# --- The window.
+echo "== the window"
+# Starts the harness; sets pid, log and win (its X window: the client area).
+starte() {
+    log="$work/log.$RANDOM"
+    wine "$w32/fenster_harness.exe" --tempo "$1" >"$log" 2>"$log.err" &
+    pid=$!
+    warte_auf '^ready$' || return 1
+    win=$(timeout "$GRENZE" xdotool search --sync --onlyvisible --name "Grafische Darstellung von Sortierverfahren" | head -1)
+    [[ -n "$win" ]]
+}
+warte_auf() {
+    local muster="$1" n="${2:-1}" i
+    for ((i = 0; i < GRENZE * 20; i++)); do
+        (($(grep -c -E "$muster" "$log") >= n)) && return 0
+        kill -0 "$pid" 2>/dev/null || { (($(grep -c -E "$muster" "$log") >= n)); return; }
+        sleep 0.05
+    done
+    return 1
+}
+warte_auf_ende() {
+    local i
+    for ((i = 0; i < GRENZE * 20; i++)); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            ende_status=$?
+            pid=""
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+beende() {
+    [[ -n "${pid:-}" ]] || return 0
+    "$xfenster" close "$win" 2>/dev/null
+    warte_auf_ende || { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""; }
+}
+klicke_start() { xdotool mousemove --window "$win" 402 298 click 1; }  # the middle of "Start"
+zaehle() { grep -c -E "$1" "$log"; }
+info() { wine "$w32/wfenster.exe" info >"$work/info" 2>/dev/null; }
+# A pixel of an X window's picture: "R G B".
+pixel() { python3 "$here/pixel.py" "$@"; }
+
+if ! teil fenster; then :
+elif starte 1; then
+    info
+    titel="Mirelo  ;  Grafische Darstellung von Sortierverfahren"
+    [[ "$(sed -n 's/^title=//p' "$work/info")" == "$titel" && "$(xdotool getwindowname "$win")" == "$titel" ]] &&
+        ok "the title, two spaces included, for Windows and the X server" ||
+        fail "the title: $(sed -n 's/^title=//p' "$work/info")"
+    grep -qx 'outer=632 426' "$work/info" && ok "the outer size, frame included, is 632 x 426" ||
+        fail "the outer size: $(grep outer= "$work/info")"
+    grep -qx 'focus=Start' "$work/info" && ok "Start has the focus when the window opens" ||
+        fail "the first focus: $(grep focus= "$work/info")"
+    # The resource's places (relative to the client area) and the radio items
+    # laid out in five columns inside the group box.
+    fehlt=0
+    while read -r klasse x y b h text; do
+        grep -qxF "control $klasse $x $y $b $h $text" "$work/info" || { echo "  missing: $klasse $x $y $b $h $text"; fehlt=1; }
+    done <<'EOF'
+GrafischeDarstellungFeld 28 153 47 49 25
+GrafischeDarstellungFeld 86 153 47 49 10
+GrafischeDarstellungFeld 145 153 47 49 18
+GrafischeDarstellungFeld 203 153 47 49 30
+GrafischeDarstellungFeld 262 153 47 49 24
+GrafischeDarstellungFeld 320 153 47 49 12
+GrafischeDarstellungFeld 379 153 47 49 35
+GrafischeDarstellungFeld 437 153 47 49 33
+GrafischeDarstellungFeld 496 153 47 49 18
+GrafischeDarstellungFeld 554 153 47 49 20
+Button 365 286 75 24 Start
+Button 26 29 579 49 Sortierverfahren
+Button 34 43 112 31 Tausch Sort
+Button 146 43 112 31 Bubble Sort
+Button 259 43 112 31 Auswählen Sort
+Button 371 43 112 31 Einfügen Sort
+Button 484 43 112 31 Quick Sort
+GrafischeDarstellungFeld 44 100 15 33 O
+GrafischeDarstellungFeld 44 112 15 33 X
+EOF
+    ((fehlt == 0)) && ok "every control at its place" || { fail "controls out of place:"; grep ^control "$work/info"; }
+    # Stacking: X above O (later above earlier), both above nothing else.
+    [[ "$(grep -n -E 'Feld 44 (100|112) ' "$work/info" | head -1)" == *" X" ]] &&
+        ok "the later pointer X stacks above O" || fail "the stacking: $(grep -E 'Feld 44 ' "$work/info" | tr '\n' ' ')"
+    xwd -silent -id "$win" -out "$work/wine.xwd"
+    beende
+    # The Linux window on the same server, for comparison.
+    env QT_QPA_PLATFORM=xcb "$lin/tests/xvfb/fenster_harness" >"$work/linux.log" 2>&1 &
+    qpid=$!
+    lwin=$(timeout "$GRENZE" xdotool search --sync --onlyvisible --name "Grafische Darstellung von Sortierverfahren" | head -1)
+    sleep 0.5
+    xwd -silent -id "$lwin" -out "$work/linux.xwd"
+    kill "$qpid"
+    wait "$qpid" 2>/dev/null
+    qpid=""
+    # Face, cards, bevels, pointers: the same colours at the same places.
+    anders=""
+    for p in "5 5" "300 250" "610 400" "33 158" "28 153" "74 201" "74 153" "28 201" "590 160" "51 103" "51 140" \
+             "100 130" "300 230"; do
+        a=$(pixel "$work/wine.xwd" $p)
+        b=$(pixel "$work/linux.xwd" $p)
+        [[ "$a" == "$b" ]] || anders+=" ($p: Wine $a, Linux $b)"
+    done
+    [[ -n "${BILDER:-}" ]] && cp "$work/wine.xwd" "$work/linux.xwd" "$BILDER/"
+    [[ "$(pixel "$work/wine.xwd" 51 103)" == "255 0 0" ]] || anders+=" (no red pointer O at 51 103)"
+    [[ -z "$anders" ]] && ok "the client area has the Linux window's colours at the same places" ||
+        fail "colours differ:$anders"
+else
+    fail "the window did not open: $(cat "$log.err" 2>/dev/null | head -3)"
+fi
+beende
+
+# --- Keys. Every procedure is chosen and started by keyboard.
+if ! teil tasten; then :
+elif starte 400; then
+    xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+    taste() { xdotool key --delay 60 "$@"; }
+    taste Right Down space
+    warte_auf '^begin item=0 ' && ok "arrows on Start do nothing; Space on Start starts Tausch Sort" ||
+        fail "Space did not start item 0"
+    taste Tab Right Tab Return
+    warte_auf '^begin item=1 ' && ok "Tab, Right, Tab, Return starts Bubble Sort" || fail "no run of item 1"
+    taste shift+Tab Down shift+Tab KP_Enter
+    warte_auf '^begin item=2 ' && ok "Shift+Tab, Down, Shift+Tab, keypad Enter starts Auswählen Sort" ||
+        fail "no run of item 2"
+    taste Tab Right Tab space
+    warte_auf '^begin item=3 ' && ok "Tab, Right, Tab, Space starts Einfügen Sort" || fail "no run of item 3"
+    taste Tab Left Left Left Left Tab Return
+    warte_auf '^begin item=4 ' && ok "Left wraps from the first item to Quick Sort" || fail "no run of item 4"
+    taste Tab Right
+    info
+    grep -qx 'focus=Tausch Sort' "$work/info" && ok "Right on the last item wraps to the first, which has the focus" ||
+        fail "after Right on Quick Sort the focus is on $(grep focus= "$work/info")"
+    (($(zaehle '^begin ') == 5)) && ok "each key started one run, no more" || fail "runs: $(zaehle '^begin ')"
+    warte_auf '^end depth=1 ' "$(zaehle ' depth=1$')" || fail "the runs did not end"
+    "$xfenster" close "$win"
+    warte_auf_ende && [[ "$ende_status" == 0 ]] && [[ "$(tail -1 "$log")" == exit ]] &&
+        ok "a close request while idle ends the program" || fail "a close request while idle did not end the program"
+else
+    fail "the window did not open"
+fi
+beende
+
+# --- A close request during a run: the window stays, the runs play to their
+# end, then the program ends by itself.
+if ! teil schliessen; then :
+elif starte 40; then
+    klicke_start
+    warte_auf '^begin item=0 depth=1$' && ok "a click on Start begins a run" || fail "no run after a click on Start"
+    klicke_start
+    warte_auf '^begin item=0 depth=2$' && ok "a click during the run begins a nested run" || fail "no nested run"
+    "$xfenster" close "$win"
+    sleep 0.5
+    info
+    if kill -0 "$pid" 2>/dev/null && grep -qx 'shown=1' "$work/info" && (($(zaehle '^end depth=1') == 0)); then
+        ok "after a close request during a run the window is still shown"
+    else
+        fail "the close request ended the run or hid the window"
+    fi
+    if warte_auf_ende; then
+        [[ "$ende_status" == 0 ]] && ok "the program ends by itself with status 0" ||
+            fail "the program ended with status $ende_status"
+        [[ "$(tail -2 "$log" | tr '\n' ' ')" =~ ^end\ depth=1\ .*\ exit\ $ ]] &&
+            ok "it ends right after the outermost run" || fail "the end came out of order: $(tail -3 "$log" | tr '\n' ' ')"
+    else
+        fail "the program did not end after the runs"
+    fi
+else
+    fail "the window did not open"
+fi
+beende
+
+# --- 70 starts in one run: the runs nest in the program's passes, not in
+# the system's window procedures (which Wine nests at most 64 deep), so
+# exactly 64 runs are in progress at the deepest and the other 6 refused.
+if ! teil siebzig; then :
+elif starte 400; then
+    xdotool mousemove --window "$win" 402 298
+    xdotool click --repeat 70 --delay 15 1
+    warte_auf '^(begin|refused)' 70
+    tiefste=$(sed -n 's/^begin item=0 depth=\([0-9]*\)$/\1/p' "$log" | sort -n | tail -1)
+    if [[ "$tiefste" == 64 ]] && (($(zaehle '^begin ') == 64 && $(zaehle '^refused$') == 6)); then
+        ok "70 starts: 64 runs in progress at the deepest, 6 refused"
+    else
+        fail "70 starts: deepest ${tiefste:-none}, $(zaehle '^begin ') begun, $(zaehle '^refused$') refused"
+    fi
+    warte_auf '^end depth=1 ' && (($(zaehle '^end ') == 64)) && ok "all 64 runs end" ||
+        fail "$(zaehle '^end ') runs ended"
+    beende
+    [[ "${ende_status:-}" == 0 ]] || fail "the program did not end after a close request"
+else
+    fail "the window did not open"
+fi
+
+echo "wine: $passed passed, $failed failed"
+((failed == 0))
