@@ -104,10 +104,12 @@ print(f"| start to window mapped, program / bare Win32 window (median of {len(pa
 PY
 
 # --- CPU and wake-ups of the program (all its threads) and the wineserver.
-ticks() {  # PID: utime + stime of all threads, in clock ticks
+ticks() {  # PID: utime + stime of all threads, in clock ticks (none: 0)
+    [[ -n "$1" ]] || { echo 0; return; }
     cat /proc/"$1"/task/*/stat 2>/dev/null | awk '{ sub(/^.*\) /, ""); t += $12 + $13 } END { print t + 0 }'
 }
-wakes() {  # PID: voluntary context switches of all threads
+wakes() {  # PID: voluntary context switches of all threads (none: 0)
+    [[ -n "$1" ]] || { echo 0; return; }
     cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
 }
 messe() {  # WHAT SECONDS TARGETCPU TARGETWAKES
@@ -127,6 +129,8 @@ print(f"| {what}: CPU, program + wineserver | {prog:.2f} % + {server:.2f} % = {c
 print(f"| {what}: wake-ups a second, program + wineserver | {wp:.1f} + {ws:.1f} = {wake:.1f} | <= {wake_target:g} | {'yes' if wake <= wake_target else 'no'} |")
 PY
 }
+pid=""
+messe "Wine alone (no program running), ${strecke} s" "$strecke" 0.1 1
 wine "$w32/grafische_darstellung.exe" >/dev/null 2>&1 &
 pid=$!
 win=$(timeout 60 xdotool search --sync --onlyvisible --name "Grafische Darstellung von Sortierverfahren" | head -1)

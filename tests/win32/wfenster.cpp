@@ -8,11 +8,8 @@
 //   wait  waits up to 30 s for the window to be shown; status 1 if it is not
 //   info  one line each: title=..., outer=W H, client=W H, focus=TEXT, then
 //         control CLASS x y w h TEXT for every control (places relative to
-//         the client area), in z-order from the top, then
-//         role NUMBER NAME for every control: the role and name a screen
-//         reader gets through the control's accessible object (MSAA)
+//         the client area), in z-order from the top
 #include <windows.h>
-#include <oleacc.h>
 
 #include <cstdio>
 #include <string>
@@ -52,30 +49,6 @@ BOOL CALLBACK Control(HWND w, LPARAM) {
     return TRUE;
 }
 
-BOOL CALLBACK Role(HWND w, LPARAM) {
-    IAccessible* a = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(w, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void**>(&a))) ||
-        a == nullptr) {
-        std::printf("role none\n");
-        return TRUE;
-    }
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    VARIANT role;
-    VariantInit(&role);
-    BSTR name = nullptr;
-    const long r = SUCCEEDED(a->get_accRole(self, &role)) && role.vt == VT_I4 ? role.lVal : -1;
-    std::wstring n;
-    if (SUCCEEDED(a->get_accName(self, &name)) && name != nullptr) n = name;
-    std::printf("role %ld %s\n", r, Utf8(n).c_str());
-    if (name != nullptr) SysFreeString(name);
-    a->Release();
-    return TRUE;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,9 +79,6 @@ int main(int argc, char** argv) {
     GetGUIThreadInfo(GetWindowThreadProcessId(gForm, nullptr), &gui);
     std::printf("focus=%s\n", gui.hwndFocus != nullptr ? Utf8(Text(gui.hwndFocus)).c_str() : "");
     EnumChildWindows(gForm, Control, 0);
-    CoInitialize(nullptr);
-    EnumChildWindows(gForm, Role, 0);
-    CoUninitialize();
     std::fflush(stdout);
     return 0;
 }

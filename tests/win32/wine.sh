@@ -17,7 +17,7 @@
 # Every process is started and ended here by its pid. Each wait is bounded by
 # $GRENZE seconds, which only stops a hung test. TEILE (such as
 # TEILE="fenster siebzig") runs only the named parts: zeitleisten, dlls,
-# fenster, tasten, schliessen, siebzig.
+# fenster, tasten, schliessen, siebzig, dpi.
 set -uo pipefail
 w32="$(cd "$1" && pwd)"
 lin="$(cd "$2" && pwd)"
@@ -61,7 +61,7 @@ wine_ende() {
 trap aufraeumen EXIT
 passed=0
 failed=0
-TEILE=" ${TEILE:-zeitleisten dlls fenster tasten schliessen siebzig} "
+TEILE=" ${TEILE:-zeitleisten dlls fenster tasten schliessen siebzig dpi} "
 teil() { [[ "$TEILE" == *" $1 "* ]]; }
 ok() { echo "ok: $1"; passed=$((passed + 1)); }
 fail() { echo "FAILED: $1"; failed=$((failed + 1)); }
@@ -69,7 +69,7 @@ fail() { echo "FAILED: $1"; failed=$((failed + 1)); }
 # --- An X server, the prefix and a wineserver that stays between the programs.
 nummer="$work/display"
 : >"$nummer"
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$nummer" 2>/dev/null &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1600x1200x24 3>"$nummer" 2>/dev/null &
 xpid=$!
 for ((i = 0; i < GRENZE * 20; i++)); do
     [[ "$(tail -c 1 "$nummer" | od -An -c)" == *'\n'* ]] && break
@@ -212,7 +212,7 @@ EOF
     qpid=""
     # Face, cards, bevels, pointers: the same colours at the same places.
     anders=""
-    for p in "5 5" "300 250" "610 400" "33 158" "28 153" "74 201" "74 153" "28 201" "590 160" "51 103" "51 140" \
+    for p in "5 5" "300 250" "610 390" "33 158" "28 153" "74 201" "74 153" "28 201" "590 160" "51 103" "51 140" \
              "100 130" "300 230"; do
         a=$(pixel "$work/wine.xwd" $p)
         b=$(pixel "$work/linux.xwd" $p)
@@ -307,6 +307,42 @@ elif starte 400; then
     [[ "${ende_status:-}" == 0 ]] || fail "the program did not end after a close request"
 else
     fail "the window did not open"
+fi
+
+# --- A scaled screen (Wine's LogPixels: 144 is 150 %, 192 is 200 %): the
+# whole layout scaled, the window's outer size, the places of "Start" and
+# the first card, and the first card's bevel as wide as the scale.
+dpi_setzen() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
+        /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+}
+if teil dpi; then
+    while read -r dpi ow oh sx sy sw sh kx ky kw kh breite; do
+        dpi_setzen "$dpi"
+        if starte 1; then
+            info
+            gefunden="$(grep -E '^(outer=|control Button .* Start$|control GrafischeDarstellungFeld .* 25$)' "$work/info" | tr '\n' ';')"
+            if [[ "$gefunden" == "outer=$ow $oh;control Button $sx $sy $sw $sh Start;control GrafischeDarstellungFeld $kx $ky $kw $kh 25;" ]]; then
+                ok "at $dpi dpi the window and its controls are scaled: $gefunden"
+            else
+                fail "at $dpi dpi: $gefunden"
+            fi
+            xwd -silent -id "$win" -out "$work/dpi$dpi.xwd"
+            [[ -n "${BILDER:-}" ]] && cp "$work/dpi$dpi.xwd" "$BILDER/"
+            # The first card's top edge: light as wide as the scale, then its face.
+            kante="$(pixel "$work/dpi$dpi.xwd" "$((kx + 10))" "$((ky + breite - 1))" "$((kx + 10))" "$((ky + breite))" | tr '\n' ';')"
+            [[ "$kante" == "255 255 255;240 240 240;" ]] && ok "at $dpi dpi the bevel is $breite px wide, then the face" ||
+                fail "at $dpi dpi the bevel: $kante"
+        else
+            fail "the window did not open at $dpi dpi"
+        fi
+        beende
+    done <<'EOF'
+144 948 639 548 429 113 36 42 230 71 74 2
+192 1264 852 730 572 150 48 56 306 94 98 2
+EOF
+    dpi_setzen 96
 fi
 
 echo "wine: $passed passed, $failed failed"

@@ -73,6 +73,13 @@ struct Input {
 std::vector<Handle*> gHandles;  // in creation order: the tab order
 std::deque<Input> gQueue;
 int gWindows = 0;  // forms with a window
+// The screen's dots per inch, read when the first window is made. The whole
+// layout (places, sizes, fonts, bevels) is scaled by gDpi / 96, as the
+// desktop's scale factor scales it on Linux: drawn at the screen's own
+// resolution, not stretched as a picture.
+int gDpi = 96;
+
+int S(int v) { return MulDiv(v, gDpi, 96); }
 bool gClassesRegistered = false;
 HANDLE gTimer = nullptr;
 bool gTimerPeriod = false;  // timeBeginPeriod in force (the timer is not high-resolution)
@@ -250,17 +257,17 @@ LRESULT CALLBACK PanelProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     HBRUSH face = CreateSolidBrush(h->face);
     FillRect(dc, &r, face);
     DeleteObject(face);
-    HPEN light = CreatePen(PS_SOLID, 1, RGB(0xFF, 0xFF, 0xFF));
-    HPEN shadow = CreatePen(PS_SOLID, 1, RGB(0xA0, 0xA0, 0xA0));
-    HGDIOBJ old = SelectObject(dc, light);
-    MoveToEx(dc, 0, r.bottom - 1, nullptr);
-    LineTo(dc, 0, 0);
-    LineTo(dc, r.right, 0);
-    SelectObject(dc, shadow);
-    MoveToEx(dc, 0, r.bottom - 1, nullptr);
-    LineTo(dc, r.right - 1, r.bottom - 1);
-    LineTo(dc, r.right - 1, -1);
-    SelectObject(dc, old);
+    // The bevel: light along the top and left, shadow along the bottom and
+    // right, one pixel of the layout wide.
+    const int t = std::max(1, S(1));
+    HBRUSH light = CreateSolidBrush(RGB(0xFF, 0xFF, 0xFF));
+    HBRUSH shadow = CreateSolidBrush(RGB(0xA0, 0xA0, 0xA0));
+    const RECT top{0, 0, r.right, t}, left{0, 0, t, r.bottom};
+    const RECT bottom{0, r.bottom - t, r.right, r.bottom}, right{r.right - t, 0, r.right, r.bottom};
+    FillRect(dc, &top, light);
+    FillRect(dc, &left, light);
+    FillRect(dc, &bottom, shadow);
+    FillRect(dc, &right, shadow);
     DeleteObject(light);
     DeleteObject(shadow);
     Handle* form = FormOf(h);
@@ -325,6 +332,10 @@ void RegisterClasses() {
     wc.lpszClassName = kPanelClass;
     RegisterClassExW(&wc);
     gClassesRegistered = true;
+    HDC screen = GetDC(nullptr);
+    gDpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    if (gDpi < 96) gDpi = 96;
 }
 
 Handle* Make(Kind kind, Handle* parent, TControl* control) {
@@ -403,6 +414,8 @@ namespace backend {
 
 void Initialize() {
     if (gTimer != nullptr) return;
+    // The program scales its own layout with the screen's resolution.
+    SetProcessDPIAware();
     win32::InitializeExtras();
     gTimer = CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS);
     if (gTimer == nullptr) {
@@ -438,13 +451,13 @@ Handle* CreateForm(TForm& Form, const FormLook& Look) {
     RegisterClasses();
     h->brush = CreateSolidBrush(h->face);
     const std::wstring font = win32::Wide(Look.FontName);
-    h->font = CreateFontW(-Look.FontPixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    h->font = CreateFontW(-S(Look.FontPixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
                           font.c_str());
     // CreateWindow takes the outer size, frame included, as the form stores it.
-    h->hwnd = CreateWindowExW(0, kFormClass, h->text.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, Look.Left,
-                              Look.Top, Look.Width, Look.Height, nullptr, nullptr, GetModuleHandleW(nullptr),
-                              nullptr);
+    h->hwnd = CreateWindowExW(0, kFormClass, h->text.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, S(Look.Left),
+                              S(Look.Top), S(Look.Width), S(Look.Height), nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
     if (h->hwnd == nullptr) {
         win32::Fail("the window could not be created");
     }
@@ -511,10 +524,10 @@ void SetBounds(Handle* H, int Left, int Top, int Width, int Height) {
     if (H->hwnd == nullptr) return;
     if (H->kind == Kind::Form) {
         // The window keeps its outer size; only its place moves.
-        SetWindowPos(H->hwnd, nullptr, Left, Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(H->hwnd, nullptr, S(Left), S(Top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
-    SetWindowPos(H->hwnd, nullptr, Left, Top, Width, Height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(H->hwnd, nullptr, S(Left), S(Top), S(Width), S(Height), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void SetText(Handle* H, const std::string& Text) {
