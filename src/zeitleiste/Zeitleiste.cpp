@@ -210,6 +210,26 @@ EMSCRIPTEN_KEEPALIVE void zl_zeige(double t) {
     }
 }
 
+// What the picture shows at virtual time t, without showing it (for the
+// GIF the page paints): [left, top, "caption", colour] of each card and
+// pointer, colour as 0xRRGGBB.
+EMSCRIPTEN_KEEPALIVE const char* zl_stand(double t) {
+    Stand s = gLeiste.anfang;
+    for (const Schreiben& w : gLeiste.writes) {
+        if (static_cast<double>(w.t) > t) break;
+        s[static_cast<std::size_t>(w.control)][static_cast<std::size_t>(w.prop)] = w.value;
+    }
+    gJson = "[";
+    for (std::size_t i = 0; i < kNamen.size(); ++i) {
+        const auto& c = s[i];
+        gJson += std::string(i ? "," : "") + "[" + std::to_string(std::get<int>(c[0])) + "," +
+                 std::to_string(std::get<int>(c[1])) + "," + trace::Quote(std::get<std::string>(c[2])) + "," +
+                 std::to_string(static_cast<std::uint32_t>(std::get<vcl::TColor>(c[3]))) + "]";
+    }
+    gJson += "]";
+    return gJson.c_str();
+}
+
 // The timeline as the page needs it: {"ende":ms,"moments":[ms...],"saetze":[[ms,"text"]...]}.
 EMSCRIPTEN_KEEPALIVE const char* zl_leiste() {
     gJson = "{\"ende\":" + std::to_string(gLeiste.ende) + ",\"moments\":[";

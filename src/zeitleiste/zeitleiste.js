@@ -25,6 +25,11 @@
 
   // "1234.5" ms as "1,2 s".
   function sekunden(ms) { return (ms / 1000).toFixed(1).replace('.', ',') + ' s'; }
+  // A token as a message quotes it: at most its first 20 characters.
+  function zitat(t) {
+    var z = Array.from(t);
+    return '„' + (z.length > 20 ? z.slice(0, 20).join('') + '…' : t) + '“';
+  }
 
   // The row of the field: ten whole numbers from 10 to 99, or a German
   // message that says what is wrong.
@@ -32,7 +37,7 @@
     var teile = text.split(/[\s,;]+/).filter(function (t) { return t.length > 0; });
     for (var i = 0; i < teile.length; i++) {
       if (!/^[0-9]{2}$/.test(teile[i]) || teile[i][0] === '0')
-        return { fehler: '„' + teile[i] + '“ ist keine ganze Zahl von 10 bis 99.' };
+        return { fehler: zitat(teile[i]) + ' ist keine ganze Zahl von 10 bis 99.' };
     }
     if (teile.length !== 10)
       return { fehler: 'Die Reihe hat ' + teile.length + (teile.length === 1 ? ' Zahl' : ' Zahlen') +
@@ -70,7 +75,9 @@
     var zeit = $('zl-zeit');
     zeit.value = String(Math.round(s.zeit));
     var text = sekunden(s.zeit) + ' von ' + sekunden(s.leiste.ende);
-    zeit.setAttribute('aria-valuetext', text);
+    // Read out as time, not as milliseconds: "20,0 Sekunden von 81,2".
+    zeit.setAttribute('aria-valuetext', sekunden(s.zeit).replace(' s', ' Sekunden') + ' von ' +
+                      sekunden(s.leiste.ende).replace(' s', ''));
     $('zl-anzeige').textContent = text;
     var k = bisZu(s.leiste.saetze, s.zeit, 0);
     var satz = k >= 0 ? s.leiste.saetze[k][1] : '';
@@ -101,9 +108,10 @@
     return true;
   }
 
-  function fehler(text) {
+  // The message, and whether it is about the row in the field.
+  function fehler(text, reiheFalsch) {
     $('zl-fehler').textContent = text;
-    $('zl-reihe').setAttribute('aria-invalid', text ? 'true' : 'false');
+    $('zl-reihe').setAttribute('aria-invalid', (reiheFalsch === undefined ? text : reiheFalsch) ? 'true' : 'false');
   }
 
   function setzeReihe(reihe) {
@@ -143,18 +151,27 @@
     zeige(s.leiste.moments[i]);
   }
 
-  // #verfahren=4&reihe=35,33,...&t=12000; what is missing or wrong keeps its default.
+  // #verfahren=4&reihe=35,33,...&t=12000; what is missing or wrong keeps its
+  // default. A part that cannot be read (a cut %-escape) is left out, with a
+  // note; the rest is used.
   function ausAdresse() {
-    var p = {};
+    var p = {}, unlesbar = [];
     location.hash.replace(/^#/, '').split('&').forEach(function (kv) {
       var at = kv.indexOf('=');
-      if (at > 0) p[kv.slice(0, at)] = decodeURIComponent(kv.slice(at + 1));
+      if (at <= 0) return;
+      try {
+        p[kv.slice(0, at)] = decodeURIComponent(kv.slice(at + 1));
+      } catch (e) {
+        unlesbar.push(kv);
+      }
     });
     var v = Number(p.verfahren);
     s.verfahren = /^[0-4]$/.test(p.verfahren || '') ? v : 0;
     var r = p.reihe !== undefined ? liesReihe(p.reihe) : { reihe: START.slice() };
     s.reihe = r.reihe || START.slice();
-    fehler(r.fehler ? r.fehler + ' Die Startreihe wird gezeigt.' : '');
+    var notiz = unlesbar.length ? 'Ein Teil der Adresse ist nicht lesbar und bleibt unbeachtet: ' +
+                                  unlesbar.map(zitat).join(', ') + '.' : '';
+    fehler([r.fehler ? r.fehler + ' Die Startreihe wird gezeigt.' : '', notiz].filter(Boolean).join(' '), !!r.fehler);
     var t = /^[0-9]+$/.test(p.t || '') ? Number(p.t) : 0;
     rechne(t);
   }
@@ -199,6 +216,11 @@
     // A button would also take Space as a click when the key goes up.
     document.addEventListener('keyup', function (ev) {
       if (ev.key === ' ' && !eigen(ev.target)) ev.preventDefault();
+    });
+    // A hidden tab gets no frames: the Zeitleiste pauses and stays where it
+    // was, instead of jumping by the time it was away.
+    document.addEventListener('visibilitychange', function () {
+      if (document.hidden) pause();
     });
     window.addEventListener('hashchange', function () {
       var h = '#verfahren=' + s.verfahren + '&reihe=' + s.reihe.join(',') + '&t=' + Math.round(s.zeit);

@@ -2,6 +2,7 @@
 // headless, with a fresh profile, and gives tests a few helpers.
 import { test } from 'node:test';
 import { chromium } from 'playwright-core';
+import { createRequire } from 'node:module';
 import { resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -70,4 +71,21 @@ export async function runTests(browser, tests, only, open) {
     });
   }
   return failed;
+}
+
+// The accessibility checker axe-core over the page as it stands: the
+// violations, less the exceptions ({rule id: reason}), as "rule: target"
+// lines. An exception that no longer occurs is reported too, so none
+// outlives its reason.
+const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+export async function axeViolations(page, exceptions = {}) {
+  if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.addScriptTag({ path: axePath });
+  const violations = await page.evaluate(async () => {
+    const r = await window.axe.run(document, { resultTypes: ['violations'] });
+    return r.violations.map((v) => ({ id: v.id, targets: v.nodes.map((n) => n.target.join(' ')) }));
+  });
+  const found = violations.filter((v) => !(v.id in exceptions)).flatMap((v) => v.targets.map((t) => `${v.id}: ${t}`));
+  for (const id of Object.keys(exceptions))
+    if (!violations.some((v) => v.id === id)) found.push(`${id}: excepted, but no longer found`);
+  return found;
 }

@@ -11,7 +11,7 @@ import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
-import { launch, openPage, pageUrl, runTests, Failure, expect, expectEqual } from './browser.mjs';
+import { axeViolations, launch, openPage, pageUrl, runTests, Failure, expect, expectEqual } from './browser.mjs';
 
 const dir = process.argv[2] || 'build-web';
 const only = process.argv.slice(3);
@@ -253,6 +253,205 @@ const tests = {
     const live = await page.locator('[aria-live="polite"]').count();
     expectEqual(live, 1, 'one polite live region for announcements');
   },
+};
+
+// Phones and tablets, held upright and sideways, with a finger: the whole
+// window fits the screen (scaled as a whole, each control where the layout
+// puts it), nothing scrolls sideways, each control takes taps from at least
+// 44 x 44 CSS pixels (a square on it, inside the screen, no further than
+// half its side from centred on it), and a tap on Start starts one run.
+const SCREENS = [[320, 568], [375, 667], [667, 375], [768, 1024], [1024, 768]];
+async function touchTargets(page) {
+  return page.evaluate(() => {
+    const controls = [...document.querySelectorAll('.gd-window .gd-close, .gd-window .gd-button, .gd-window .gd-item')];
+    return controls.map((c) => {
+      const r = c.getBoundingClientRect();
+      const misses = (dx, dy) => {
+        const cx = Math.min(Math.max(r.x + r.width / 2 + dx, 22), innerWidth - 22);
+        const cy = Math.min(Math.max(r.y + r.height / 2 + dy, 22), innerHeight - 22);
+        const missed = [];
+        for (let i = 0; i <= 4; i++) for (let j = 0; j <= 4; j++) {
+          const x = cx - 21.5 + i * 10.75, y = cy - 21.5 + j * 10.75;
+          const hit = document.elementFromPoint(x, y);
+          if (!hit || !(hit === c || c.contains(hit))) missed.push([Math.round(x), Math.round(y), hit?.className]);
+        }
+        return missed;
+      };
+      let missed = misses(0, 0);
+      const offsets = [0, -5.5, 5.5, -11, 11, -16.5, 16.5, -22, 22];
+      for (const dx of offsets) for (const dy of offsets)
+        if (missed.length) { const m = misses(dx, dy); if (!m.length) missed = m; }
+      return { name: c.getAttribute('aria-label') || c.textContent, box: [r.x, r.y, r.right, r.bottom], missed };
+    });
+  });
+}
+tests.handyUndTablet = async (unused, browser) => {
+  for (const [width, height] of SCREENS) {
+    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    try {
+      const page = await context.newPage();
+      const errors = [];
+      page.on('pageerror', (e) => errors.push(String(e)));
+      await page.goto(pageUrl(html));
+      await page.waitForSelector('.gd-window', { state: 'visible' });
+      const at = `${width}x${height}`;
+      const [scrollW, innerW] = await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
+      expect(scrollW <= innerW, `${at}: the page scrolls sideways (${scrollW} > ${innerW})`);
+      const win = await page.locator('.gd-window').boundingBox();
+      expect(win.x >= 0 && win.x + win.width <= width + 0.5 && win.y + win.height <= Math.max(height, 2 * win.height) + 0.5,
+             `${at}: the window off the screen: ${JSON.stringify(win)}`);
+      // Scaled as a whole: the cards keep their places relative to the window.
+      const scale = win.width / (await page.locator('.gd-window').evaluate((e) => e.offsetWidth));
+      const cards = await page.locator('.gd-client > .gd-panel').evaluateAll((els) => els.slice(0, 10).map((e) => e.getBoundingClientRect().x));
+      const client = await page.locator('.gd-client').boundingBox();
+      const lefts = [28, 86, 145, 203, 262, 320, 379, 437, 496, 554];
+      cards.forEach((x, i) => expect(Math.abs((x - client.x) / scale - lefts[i]) < 0.6, `${at}: card ${i + 1} at ${(x - client.x) / scale}`));
+      for (const t of await touchTargets(page)) {
+        const [l, tp, r, b] = t.box;
+        expect(l >= 0 && tp >= 0 && r <= width + 0.5 && b <= height + 0.5, `${at}: ${t.name} outside the screen: ${t.box}`);
+        expect(t.missed.length === 0, `${at}: a tap near ${t.name} misses it at ${JSON.stringify(t.missed.slice(0, 3))}`);
+      }
+      if (width === 375) {
+        await page.locator('.gd-item').nth(3).tap();
+        expectEqual(await checkedIndex(page), 3, `${at}: a tap chooses Einfügen Sort`);
+        const o = values(timeline('--at', '0:select=3', '--at', '0:start'), 'Panel12', 'Left');
+        await startButton(page).tap();
+        await pointerReaches(page, 'O', o[1], 5000);
+        await pointerReaches(page, 'O', o[2], 5000);
+      }
+      expect(errors.length === 0, `${at}: page errors: ${errors.join('; ')}`);
+    } finally {
+      await context.close();
+    }
+  }
+};
+
+// High contrast (forced colours): the pointers keep their red and lime,
+// the cards their face and edges, and the chosen procedure stands out from
+// the others; the rest takes the system's colours.
+tests.hoherKontrast = async (unused, browser) => {
+  const context = await browser.newContext({ viewport: { width: 680, height: 480 }, deviceScaleFactor: 1, forcedColors: 'active' });
+  try {
+    const page = await context.newPage();
+    await page.goto(pageUrl(html));
+    await page.waitForSelector('.gd-window', { state: 'visible' });
+    expect(await page.evaluate(() => matchMedia('(forced-colors: active)').matches), 'forced colours are on');
+    const client = await page.locator('.gd-client').boundingBox();
+    const px = await pixels(page, { x: client.x, y: client.y, width: 632, height: 330 });
+    const at = (x, y) => { const i = (y * 632 + x) * 4; return '#' + [px[i], px[i + 1], px[i + 2]].map((v) => v.toString(16).padStart(2, '0')).join('').toUpperCase(); };
+    for (const [what, x, y, colour] of [['pointer O', 50, 105, '#FF0000'], ['pointer X', 50, 135, '#00FF00'],
+                                         ['card face', 33, 160, '#F0F0F0'], ['card bottom edge', 38, 201, '#A0A0A0']])
+      expectEqual(at(x, y), colour, `forced colours: ${what}`);
+    // The middle of each radio button: the chosen one differs from all the others.
+    const middles = [];
+    for (let i = 0; i < 5; i++) {
+      const b = await page.locator('.gd-item input').nth(i).boundingBox();
+      const p = await pixels(page, { x: Math.round(b.x + b.width / 2) - 1, y: Math.round(b.y + b.height / 2) - 1, width: 1, height: 1 });
+      middles.push(p.slice(0, 3).join(','));
+    }
+    expect(middles.slice(1).every((m) => m !== middles[0]), `forced colours: the chosen item is not seen: ${middles.join(' / ')}`);
+  } finally {
+    await context.close();
+  }
+};
+
+// A learning platform with a strict Content-Security-Policy: scripts only
+// from itself, or inline scripts without WebAssembly. Both pages then say in
+// German, in place of the window, that the program cannot start and what a
+// teacher can do; with JavaScript off, the page says so too.
+tests.strengeLernplattform = async (unused, browser) => {
+  const policies = [
+    // policy, the reason given
+    ["script-src 'self'", 'kein JavaScript ausführen'],
+    ["script-src 'self' 'unsafe-inline'", 'verbieten WebAssembly'],
+    // Allowed to run, without workers: the page keeps its own timers.
+    ["script-src 'self' 'unsafe-inline' 'wasm-unsafe-eval'", null],
+  ];
+  const served = createServer((req, res) => {
+    const [, file, policy] = req.url.match(/^\/(\w+\.html)\?p=(\d)$/) || [];
+    if (!file) { res.writeHead(404); res.end(); return; }
+    res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Content-Security-Policy': policies[policy][0] });
+    res.end(readFileSync(join(dir, file)));
+  });
+  await new Promise((r) => served.listen(0, '127.0.0.1', r));
+  const base = `http://127.0.0.1:${served.address().port}`;
+  try {
+    for (const file of ['grafische_darstellung.html', 'zeitleiste.html']) {
+      for (const [i, [policy, reason]] of policies.entries()) {
+        const context = await browser.newContext({ viewport: { width: 680, height: 600 } });
+        try {
+          const page = await context.newPage();
+          await page.goto(`${base}/${file}?p=${i}`);
+          if (!reason) {
+            await page.waitForSelector('.gd-window', { state: 'visible' });
+            if (file === 'zeitleiste.html') continue;
+            const o = values(timeline('--at', '0:start'), 'Panel12', 'Left');
+            await startButton(page).click();
+            await pointerReaches(page, 'O', o[2], 10000);
+            continue;
+          }
+          const message = page.locator('#gd-root [role="alert"]').filter({ hasText: 'Das Programm kann hier nicht starten.' });
+          await message.waitFor({ state: 'visible', timeout: 10000 });
+          const text = await message.textContent();
+          expect(text.includes(reason), `${file} under ${policy}: the reason: ${text}`);
+          expect(text.includes('herunterladen') && text.includes("'wasm-unsafe-eval'"), `${file} under ${policy}: what a teacher can do: ${text}`);
+          expectEqual(await page.locator('.gd-window').count(), 0, `${file} under ${policy}: windows`);
+        } finally {
+          await context.close();
+        }
+      }
+      const context = await browser.newContext({ viewport: { width: 680, height: 600 }, javaScriptEnabled: false });
+      try {
+        const page = await context.newPage();
+        await page.goto(pageUrl(join(dir, file)));
+        const shown = page.locator('#gd-root').getByText('Das Programm kann hier nicht starten.').filter({ visible: true });
+        expectEqual(await shown.count(), 1, `${file} without JavaScript: messages shown`);
+        expect(await shown.isVisible(), `${file} without JavaScript: the message is seen`);
+        expect((await page.locator('#gd-root').innerText()).includes('JavaScript ist in diesem Browser ausgeschaltet'),
+               `${file} without JavaScript: the reason`);
+      } finally {
+        await context.close();
+      }
+    }
+  } finally {
+    served.close();
+  }
+};
+
+// The accessibility checker axe-core over the page as it opens, during a
+// run, on a phone, and with the message of a program that cannot start.
+tests.axeCore = async (page, browser) => {
+  expectEqual(await axeViolations(page), [], 'axe-core: the page as it opens');
+  await startButton(page).click();
+  await page.waitForTimeout(1500);
+  expectEqual(await axeViolations(page), [], 'axe-core: during a run');
+  const phone = await browser.newContext({ viewport: { width: 375, height: 667 }, isMobile: true, hasTouch: true });
+  try {
+    const p = await phone.newPage();
+    await p.goto(pageUrl(html));
+    await p.waitForSelector('.gd-window', { state: 'visible' });
+    expectEqual(await axeViolations(p), [], 'axe-core: on a phone');
+  } finally {
+    await phone.close();
+  }
+  const off = await browser.newContext({ viewport: { width: 680, height: 480 }, javaScriptEnabled: false });
+  try {
+    const p = await off.newPage();
+    await p.goto(pageUrl(html));
+    // The checker is a script: it runs in a second page that shows the same
+    // markup as a page without JavaScript would.
+    const markup = await p.content();
+    const shown = await browser.newContext({ viewport: { width: 680, height: 480 } });
+    try {
+      const q = await shown.newPage();
+      await q.setContent(markup.replace(/<script[\s\S]*?<\/script>/g, '').replace('class="gd-startfehler"', 'class="gd-startfehler gd-zeigen"'));
+      expectEqual(await axeViolations(q), [], 'axe-core: the message that the program cannot start');
+    } finally {
+      await shown.close();
+    }
+  } finally {
+    await off.close();
+  }
 };
 
 // The same file from a plain static server (every other test opens it from file://).

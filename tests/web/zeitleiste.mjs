@@ -6,8 +6,10 @@
 //
 //   node tests/web/zeitleiste.mjs build-web [name...]
 import { spawnSync } from 'node:child_process';
+import { mkdtempSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launch, pageUrl, runTests, expect, expectEqual } from './browser.mjs';
+import { axeViolations, launch, pageUrl, runTests, expect, expectEqual } from './browser.mjs';
 
 const dir = process.argv[2] || 'build-web';
 const only = process.argv.slice(3);
@@ -169,7 +171,7 @@ const tests = {
   // the picture; the arrows step, Space plays and pauses.
   async nurTastatur(page) {
     const names = ['Verfahren', 'Reihe', 'Übernehmen', 'Startreihe', 'sortiert', 'absteigend', 'alle gleich',
-                   'zufällig', 'Abspielen', 'Pause', 'Schritt zurück', 'Schritt vor', 'Tempo', 'Zeit'];
+                   'zufällig', 'Abspielen', 'Pause', 'Tempo', 'Schritt zurück', 'Zeit', 'Schritt vor'];
     const focusName = () => page.evaluate(() => {
       const a = document.activeElement;
       if (!a || a === document.body) return null;
@@ -185,6 +187,7 @@ const tests = {
     await page.keyboard.press('Tab');
     expect(!(await page.evaluate(() => document.querySelector('#gd-root').contains(document.activeElement))),
            'Tab does not enter the picture');
+    await page.keyboard.press('Shift+Tab');
     await page.keyboard.press('Shift+Tab');
     expectEqual(await focusName(), 'Zeit', 'Shift+Tab back to the slider');
     const moments = await page.evaluate(() => zeitleiste.stand.leiste.moments.slice(0, 4));
@@ -291,6 +294,231 @@ const tests = {
       expectEqual(cards.map((c) => c[1]), [...row].sort((a, b) => a - b), `procedure ${v}: the names at the end`);
     }
   },
+};
+
+// Phones and tablets, upright and sideways, with a finger: one column with
+// the picture first on narrow screens, the picture scaled to fit, nothing
+// scrolls sideways, every control at least 44 x 44 CSS pixels and on the
+// screen's width, and a tap steps once.
+tests.handyUndTablet = async (unused, browser) => {
+  for (const [width, height] of [[320, 568], [375, 667], [667, 375], [768, 1024], [1024, 768]]) {
+    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    try {
+      const page = await context.newPage();
+      await page.goto(pageUrl(html) + address(1, START, 0));
+      await page.waitForFunction(() => document.body.dataset.bereit === '1', null, { timeout: 10000 });
+      const at = `${width}x${height}`;
+      const [scrollW, innerW] = await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
+      expect(scrollW <= innerW, `${at}: the page scrolls sideways (${scrollW} > ${innerW})`);
+      const pic = await page.locator('#gd-root .gd-window').boundingBox();
+      expect(pic.x >= 0 && pic.x + pic.width <= width + 0.5, `${at}: the picture off the screen: ${JSON.stringify(pic)}`);
+      const controls = await page.locator('.zl button, .zl select, .zl input').evaluateAll((els) => els.map((e) => {
+        const r = e.getBoundingClientRect();
+        return [e.id || e.textContent, r.x, r.y, r.width, r.height];
+      }));
+      for (const [name, x, y, w, h] of controls) {
+        expect(w >= 44 && h >= 44, `${at}: ${name} is ${w.toFixed(1)} x ${h.toFixed(1)}`);
+        expect(x >= 0 && x + w <= width + 0.5, `${at}: ${name} outside the screen's width`);
+      }
+      if (width <= 700) expect(pic.y < Math.min(...controls.map((c) => c[2])), `${at}: the picture comes first`);
+      await page.getByRole('button', { name: 'Schritt vor' }).tap();
+      const moments = await page.evaluate(() => zeitleiste.stand.leiste.moments.slice(0, 3));
+      expectEqual(await sliderValue(page), moments[1], `${at}: the time after one tap on Schritt vor`);
+    } finally {
+      await context.close();
+    }
+  }
+};
+
+// High contrast (forced colours): the pivot's aqua and the sorted cards'
+// lime stay in the picture, each card's pixels in the colour the run gave it.
+tests.hoherKontrast = async (unused, browser) => {
+  const context = await browser.newContext({ viewport: { width: 720, height: 720 }, deviceScaleFactor: 1, forcedColors: 'active' });
+  try {
+    const page = await context.newPage();
+    const events = timeline(4, ABSTEIGEND);
+    // A moment with a pivot and sorted cards at once.
+    const t = events.filter((e) => e.set && e.t > 0).map((e) => e.t).find((u) => {
+      const c = replay(events, ABSTEIGEND, u).map((x) => x[3]);
+      return c.includes(COLOURS.clAqua) && c.includes(COLOURS.clLime);
+    });
+    expect(t !== undefined, 'the run has a moment with a pivot and sorted cards');
+    await page.goto(pageUrl(html) + address(4, ABSTEIGEND, t));
+    await page.waitForFunction(() => document.body.dataset.bereit === '1', null, { timeout: 10000 });
+    expect(await page.evaluate(() => matchMedia('(forced-colors: active)').matches), 'forced colours are on');
+    const png = await page.screenshot();
+    const shown = await page.evaluate(async (b64) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + b64;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width; c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return [...document.querySelectorAll('#gd-root .gd-client > .gd-panel')].slice(0, 10).map((e) => {
+        const r = e.getBoundingClientRect();
+        const d = g.getImageData(Math.round(r.x + 5), Math.round(r.y + 6), 1, 1).data;
+        return [`rgb(${d[0]}, ${d[1]}, ${d[2]})`, e.style.backgroundColor || 'rgb(240, 240, 240)'];
+      });
+    }, png.toString('base64'));
+    shown.forEach(([seen, given], i) => expectEqual(seen, given, `forced colours: card ${i + 1} at ${t}`));
+  } finally {
+    await context.close();
+  }
+};
+
+// Addresses as links arrive: cut off in the middle of a %-escape, or with
+// a part no one can read. That part is left out with a German note quoting
+// it; the rest of the address is used.
+tests.kaputteAdresse = async (page) => {
+  const cases = [
+    // address, procedure shown, row shown, time shown, message
+    ['#verfahren=1&reihe=25%2C10%2', 1, START, 0, 'Ein Teil der Adresse ist nicht lesbar und bleibt unbeachtet: „reihe=25%2C10%2“.'],
+    ['#foo=%', 0, START, 0, 'Ein Teil der Adresse ist nicht lesbar und bleibt unbeachtet: „foo=%“.'],
+    ['#verfahren=4&reihe=35,33,30,25,24,20,18,18,12,10&t=12%E0%A4%A', 4, ABSTEIGEND, 0,
+     'Ein Teil der Adresse ist nicht lesbar und bleibt unbeachtet: „t=12%E0%A4%A“.'],
+    [`#verfahren=3&reihe=${'%FF'.repeat(400)}&t=3000`, 3, START, 3000,
+     `Ein Teil der Adresse ist nicht lesbar und bleibt unbeachtet: „${('reihe=' + '%FF'.repeat(400)).slice(0, 20)}…“.`],
+    ['#verfahren=2&reihe=25,10&t=%', 2, START, 0,
+     'Die Reihe hat 2 Zahlen, sie braucht genau zehn. Die Startreihe wird gezeigt. Ein Teil der Adresse ist nicht lesbar und bleibt unbeachtet: „t=%“.'],
+  ];
+  for (const [hash, v, row, t, message] of cases) {
+    await goTo(page, hash);
+    expectEqual(await page.getByRole('alert').textContent(), message, `message for ${hash.slice(0, 60)}`);
+    expectEqual(await page.getByRole('combobox', { name: 'Verfahren' }).inputValue(), String(v), `procedure for ${hash.slice(0, 60)}`);
+    expectEqual((await picture(page)).slice(0, 10).map((c) => c[0]), row, `picture for ${hash.slice(0, 60)}`);
+    expectEqual(await sliderValue(page), t, `time for ${hash.slice(0, 60)}`);
+  }
+};
+
+// A very long token typed into "Reihe": the message quotes its first 20
+// characters, not the whole of it.
+tests.langesWort = async (page) => {
+  const field = page.getByRole('textbox', { name: 'Reihe' });
+  for (const [input, message] of [
+    ['x'.repeat(1 << 20), `„${'x'.repeat(20)}…“ ist keine ganze Zahl von 10 bis 99.`],
+    ['25 ' + '9'.repeat(21), `„${'9'.repeat(20)}…“ ist keine ganze Zahl von 10 bis 99.`],
+    ['25 ' + 'ä'.repeat(20), `„${'ä'.repeat(20)}“ ist keine ganze Zahl von 10 bis 99.`],
+  ]) {
+    await field.fill(input);
+    await field.press('Enter');
+    expectEqual(await page.getByRole('alert').textContent(), message, `message for a token of ${input.length} characters`);
+  }
+};
+
+// The slider "Zeit" is read out as time: seconds of the whole run.
+tests.zeitAlsText = async (page) => {
+  for (const [v, row, t] of [[0, START, 20000], [4, ABSTEIGEND, 0], [1, START, 1e9]]) {
+    const events = timeline(v, row);
+    const end = events.filter((e) => e.run === 'end' && e.depth === 1)[0].t;
+    await goTo(page, address(v, row, t));
+    const sec = (ms) => (ms / 1000).toFixed(1).replace('.', ',');
+    expectEqual(await page.getByRole('slider', { name: 'Zeit' }).getAttribute('aria-valuetext'),
+                `${sec(Math.min(t, end))} Sekunden von ${sec(end)}`, `procedure ${v} at ${t}: the slider's text`);
+  }
+  await goTo(page, address(0, START, 20000));
+  await page.waitForTimeout(300);
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  const slider = nodes.find((n) => n.role?.value === 'slider');
+  expect(slider?.properties?.some((p) => p.name === 'valuetext' && p.value.value === '20,0 Sekunden von 102,5'),
+         `the slider as a screen reader reads it: ${JSON.stringify(slider?.properties)}`);
+};
+
+// A GIF, decoded by two decoders of their own (giflib's giftext and Pillow):
+// its size, frame count, shortest delay and total time.
+function gifFigures(file) {
+  const lib = spawnSync('giftext', [file]);
+  expect(lib.status === 0, `giftext ${file}: ${lib.stderr}`);
+  const libFrames = (lib.stdout.toString().match(/Image #\d+/g) || []).length;
+  const py = spawnSync('/usr/bin/python3', ['-c', `
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]); n = 0; total = 0; shortest = 1e9
+while True:
+    d = im.info.get('duration', 0); total += d; shortest = min(shortest, d); n += 1
+    im.convert('RGB')
+    try: im.seek(im.tell() + 1)
+    except EOFError: break
+print(im.size[0], im.size[1], n, total, shortest)`, file]);
+  expect(py.status === 0, `Pillow ${file}: ${py.stderr}`);
+  const [width, height, frames, ms, shortest] = py.stdout.toString().trim().split(' ').map(Number);
+  expectEqual(libFrames, frames, `${file}: frames as giflib and Pillow count them`);
+  return { width, height, frames, ms, shortest, bytes: statSync(file).size };
+}
+// The desktop exporter beside the browser build (build/ of the same tree).
+const desktopGif = join(dir, '..', 'build', 'sortierverfahren-gif');
+
+// "Als GIF speichern": the whole Tausch Sort at tempo 1, and at tempo 16
+// (where most frames would be shorter than two hundredths and are merged),
+// give the desktop exporter's frame count and total time within 2 %, in a
+// file both decoders read; between two marks, the part's time and the hold.
+tests.gifSpeichern = async (page) => {
+  const tmp = mkdtempSync(join(tmpdir(), 'zl-gif-'));
+  try {
+    const save = async (name) => {
+      const [download] = await Promise.all([page.waitForEvent('download', { timeout: 60000 }),
+                                            page.getByRole('button', { name: 'Als GIF speichern' }).click()]);
+      const file = join(tmp, name);
+      await download.saveAs(file);
+      return file;
+    };
+    for (const [tempo, label, scale] of [[1, '1 ×', 1], [16, '16 ×', 2]]) {
+      await goTo(page, address(0, START, 0));
+      await page.getByRole('combobox', { name: 'Tempo' }).selectOption({ label });
+      await page.getByRole('combobox', { name: 'Maßstab' }).selectOption({ label: `${scale} ×` });
+      const got = gifFigures(await save(`seite-${tempo}.gif`));
+      const figures = await page.evaluate(() => zeitleiste.gif);
+      const desk = join(tmp, `desktop-${tempo}.gif`);
+      const r = spawnSync(desktopGif, ['--speed', String(tempo), '--scale', String(scale), 'tausch', desk],
+                          { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+      expect(r.status === 0, `${desktopGif}: ${r.stderr}`);
+      const want = gifFigures(desk);
+      console.log(`     tempo ${tempo}, scale ${scale}: page ${got.frames} frames, ${got.ms} ms, ${got.bytes} bytes in ` +
+                  `${figures.ms.toFixed(0)} ms; desktop ${want.frames} frames, ${want.ms} ms, ${want.bytes} bytes`);
+      expectEqual([got.width, got.height], [want.width, want.height], `tempo ${tempo}: the picture's size`);
+      expect(Math.abs(got.frames - want.frames) <= 0.02 * want.frames, `tempo ${tempo}: ${got.frames} frames, desktop ${want.frames}`);
+      expect(Math.abs(got.ms - want.ms) <= 0.02 * want.ms, `tempo ${tempo}: ${got.ms} ms, desktop ${want.ms}`);
+      expect(got.shortest >= 20, `tempo ${tempo}: a frame of ${got.shortest} ms`);
+      expect(got.bytes <= 1 << 20, `tempo ${tempo}: ${got.bytes} bytes`);
+    }
+    // The part from 20 s to 50 s at tempo 2, marked on the slider.
+    await page.getByRole('combobox', { name: 'Tempo' }).selectOption({ label: '2 ×' });
+    await goTo(page, address(0, START, 20000));
+    await page.getByRole('button', { name: 'Anfang hier' }).click();
+    await goTo(page, address(0, START, 50000));
+    await page.getByRole('button', { name: 'Ende hier' }).click();
+    expectEqual(await page.locator('#zl-gif-teil').textContent(), 'von 20,0 s bis 50,0 s', 'the marked part');
+    const part = gifFigures(await save('teil.gif'));
+    expect(Math.abs(part.ms - (30000 + 3000) / 2) <= 20, `the part: ${part.ms} ms`);
+    expect((await page.getByRole('status').filter({ hasText: 'GIF gespeichert' }).textContent()).includes(`${part.frames} Bilder`),
+           'the page says what it saved');
+  } finally {
+    rmSync(tmp, { recursive: true, force: true });
+  }
+};
+
+// The accessibility checker axe-core over the page as it opens, while it
+// plays, paused, with a message for a refused row, and on a phone.
+tests.axeCore = async (page, browser) => {
+  expectEqual(await axeViolations(page), [], 'axe-core: the page as it opens');
+  await page.getByRole('button', { name: 'Abspielen' }).click();
+  await page.waitForTimeout(500);
+  expectEqual(await axeViolations(page), [], 'axe-core: while it plays');
+  await page.getByRole('button', { name: 'Pause' }).click();
+  expectEqual(await axeViolations(page), [], 'axe-core: paused');
+  await page.getByRole('textbox', { name: 'Reihe' }).fill('25,10,1');
+  await page.getByRole('textbox', { name: 'Reihe' }).press('Enter');
+  expectEqual(await axeViolations(page), [], 'axe-core: with a message');
+  const phone = await browser.newContext({ viewport: { width: 375, height: 667 }, isMobile: true, hasTouch: true });
+  try {
+    const p = await phone.newPage();
+    await p.goto(pageUrl(html));
+    await p.waitForFunction(() => document.body.dataset.bereit === '1', null, { timeout: 10000 });
+    expectEqual(await axeViolations(p), [], 'axe-core: on a phone');
+  } finally {
+    await phone.close();
+  }
 };
 
 const browser = await launch();

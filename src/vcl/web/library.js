@@ -41,6 +41,34 @@ mergeInto(LibraryManager.library, {
     },
     // Where children of the element go.
     inner: function(e) { return e.gdClient || e; },
+    // Fits each shown window to the screen as a whole: scaled, never
+    // rearranged, to the width of the page (and in landscape to the height
+    // of the screen too), never larger than drawn. On a coarse pointer each
+    // control takes taps from at least TARGET CSS pixels square around it
+    // (fenster.css), which in the window's own pixels is TARGET / scale.
+    TARGET: 50,
+    fit: function() {
+      if (!GD.hasPage() || !GD.root) return;
+      var cs = getComputedStyle(GD.root);
+      var availW = GD.root.clientWidth - parseFloat(cs.paddingLeft) - parseFloat(cs.paddingRight);
+      var landscape = window.innerWidth > window.innerHeight;
+      var coarse = window.matchMedia && matchMedia('(pointer: coarse)').matches;
+      Array.prototype.forEach.call(GD.root.querySelectorAll('.gd-window'), function(w) {
+        var W = w.offsetWidth, H = w.offsetHeight;
+        if (!W || !H) return;
+        var s = Math.min(1, availW / W);
+        if (landscape) s = Math.min(s, (window.innerHeight - parseFloat(cs.paddingTop) - parseFloat(cs.paddingBottom)) / H);
+        s = Math.max(s, 0.2);
+        w.style.transform = s < 1 ? 'scale(' + s + ')' : '';
+        w.style.transformOrigin = '0 0';
+        // A transform leaves the layout as it was: the margins give the page
+        // the scaled size, so nothing scrolls sideways.
+        w.style.marginRight = s < 1 ? (W * s - W) + 'px' : '';
+        w.style.marginBottom = s < 1 ? (H * s - H) + 'px' : '';
+        w.style.setProperty('--gd-ziel', (coarse ? GD.TARGET / s : 0) + 'px');
+        w.dataset.gdScale = String(s);
+      });
+    },
   },
 
   gd_init__deps: ['$GD'],
@@ -53,6 +81,11 @@ mergeInto(LibraryManager.library, {
       GD.live.setAttribute('aria-live', 'polite');
     }
     GD.root = root;
+    if (!GD.fitting) {
+      GD.fitting = true;
+      window.addEventListener('resize', GD.fit);
+      if (window.matchMedia) matchMedia('(pointer: coarse)').addEventListener('change', GD.fit);
+    }
   },
 
   gd_finish__deps: ['$GD'],
@@ -254,6 +287,7 @@ mergeInto(LibraryManager.library, {
     if (!e) return;
     if (!GD.hasPage()) { e.shown = true; return; }
     e.style.display = '';
+    GD.fit();
     var p = GD.els[GD.pendingFocus];
     GD.pendingFocus = 0;
     if (p) (p.gdInput || p).focus({preventScroll: true});
@@ -305,18 +339,46 @@ mergeInto(LibraryManager.library, {
   // whole milliseconds, so it is rounded up.
   gd_sleep__deps: ['$GD', '$Asyncify'],
   gd_sleep: function(ms) {
+    // A hidden tab's timers fire at most once a second; a worker's are
+    // throttled far less, so each wait also asks a worker to wake it, and
+    // whichever timer comes first ends it. A page whose policy forbids
+    // workers from blob: addresses has only its own timers, throttled while
+    // hidden; then a wait still waits its whole time from when it began, so
+    // no step is skipped to catch up.
+    if (GD.worker === undefined && GD.hasPage()) {
+      GD.worker = null;
+      GD.timers = {};
+      GD.timerSeq = 0;
+      try {
+        var code = 'onmessage=function(e){setTimeout(function(){postMessage(e.data[0])},e.data[1])}';
+        var w = new Worker(URL.createObjectURL(new Blob([code], {type: 'text/javascript'})));
+        w.onmessage = function(e) { var f = GD.timers[e.data]; delete GD.timers[e.data]; if (f) f(); };
+        w.onerror = function() { GD.worker = null; };
+        GD.worker = w;
+      } catch (e) {
+        GD.worker = null;
+      }
+    }
     Asyncify.handleSleep(function(wakeUp) {
       if (GD.queue.length) { wakeUp(); return; }
       var timer = 0, done = false, from = GD.hasPage() ? performance.now() : 0;
       var end = function(byInput) {
         if (done) return;
         done = true;
-        if (timer) clearTimeout(timer);
+        if (timer) timer.cancel();
         GD.wake = null;
         if (ms >= 0 && from) GD.probe('sleep', {ms: ms, due: from + ms, woke: performance.now(), input: byInput});
         wakeUp();
       };
-      if (ms >= 0) timer = setTimeout(end, Math.ceil(ms), false);
+      if (ms >= 0) {
+        var id = setTimeout(end, Math.ceil(ms), false), key = 0;
+        if (GD.worker) {
+          key = ++GD.timerSeq;
+          GD.timers[key] = function() { end(false); };
+          GD.worker.postMessage([key, Math.ceil(ms)]);
+        }
+        timer = {cancel: function() { clearTimeout(id); if (key) delete GD.timers[key]; }};
+      }
       // An input wakes the pass right after the listener has returned.
       GD.wake = function() { queueMicrotask(function() { end(true); }); };
     });

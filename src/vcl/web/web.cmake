@@ -30,6 +30,9 @@ list(JOIN GD_ASYNCIFY_NEVER_SLEEP "," GD_ASYNCIFY_NEVER_SLEEP)
 # The pages' shells take the window's look from one file.
 file(READ ${GD_WEB_DIR}/fenster.css GD_FENSTER_CSS)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${GD_WEB_DIR}/fenster.css)
+# What the pages say when the program cannot start, in place of the window.
+file(READ ${GD_WEB_DIR}/startfehler.html GD_STARTFEHLER)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${GD_WEB_DIR}/startfehler.html)
 configure_file(${GD_WEB_DIR}/shell.html ${CMAKE_BINARY_DIR}/shell/programm.html @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/src/zeitleiste/shell.html ${CMAKE_BINARY_DIR}/shell/zeitleiste.html @ONLY)
 
@@ -79,11 +82,12 @@ set(GD_ZL_DIR ${PROJECT_SOURCE_DIR}/src/zeitleiste)
 add_executable(zeitleiste src/zeitleiste/Zeitleiste.cpp src/trace/Simulation.cpp src/trace/Argumente.cpp)
 target_link_libraries(zeitleiste PRIVATE gd_web_core)
 set_target_properties(zeitleiste PROPERTIES SUFFIX ".html"
-  LINK_DEPENDS "${GD_WEB_DIR}/library.js;${CMAKE_BINARY_DIR}/shell/zeitleiste.html;${GD_ZL_DIR}/zeitleiste.js")
+  LINK_DEPENDS "${GD_WEB_DIR}/library.js;${CMAKE_BINARY_DIR}/shell/zeitleiste.html;${GD_ZL_DIR}/zeitleiste.js;${GD_ZL_DIR}/gif.js;${GD_ZL_DIR}/gifenc/gifenc.js")
 set(GD_ZL_LINK ${GD_WEB_LINK})
 list(FILTER GD_ZL_LINK EXCLUDE REGEX "^-sASYNCIFY_REMOVE=")
 target_link_options(zeitleiste PRIVATE ${GD_ZL_LINK}
   -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${CMAKE_BINARY_DIR}/shell/zeitleiste.html --pre-js ${GD_ZL_DIR}/zeitleiste.js
+  "SHELL:--pre-js ${GD_ZL_DIR}/gifenc/gifenc.js" "SHELL:--pre-js ${GD_ZL_DIR}/gif.js"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']" "-sASYNCIFY_ONLY=['main']")
 
 # The clock's contract on the real clock over this back end, under node (tests/web/uhr_vertrag.cpp).
