@@ -24,6 +24,8 @@
     return null;
   }
   var api = null;
+  // The second picture of a Vergleich is no lesson of its own.
+  if (/[#&]bild=1(&|$)/.test(location.hash)) return;
   try { api = suche(window) || (window.opener ? suche(window.opener) : null); } catch (e) { api = null; }
   var offen = false;
 

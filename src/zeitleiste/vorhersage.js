@@ -259,7 +259,8 @@
     schliesse();
     $('zl-urteil').textContent = u.text;
     melde(false);
-    zl.abspielen();
+    // The last decision can come at the run's very end.
+    if (zl.stand.zeit >= zl.stand.leiste.ende) zumEnde(); else zl.abspielen();
   }
 
   function waehleKarte(k) {
@@ -332,6 +333,11 @@
     }));
   }
 
+  // A question of the mode at t not yet answered.
+  function offenBei(t) {
+    return v.fragen.some(function (q) { return q.stop === t && !q.beantwortet; });
+  }
+
   function zumEnde() {
     if (v.gemeldet) return;
     v.gemeldet = true;
@@ -368,7 +374,7 @@
     gerechnet: neu,
     zeige: function (t) {
       if (v.offen && t !== v.offen.stop) schliesse();
-      if (v.an && t >= zl.stand.leiste.ende && zl.stand.leiste.ende > 0) zumEnde();
+      if (v.an && t >= zl.stand.leiste.ende && zl.stand.leiste.ende > 0 && !offenBei(t)) zumEnde();
     },
     halt: function (von, bis) {
       if (!v.an) return null;

@@ -88,13 +88,15 @@ const tests = {
         expect((await page.locator('#zl-zeit').getAttribute('aria-valuetext'))
           .endsWith(`, Vergleiche: ${c}, Vertauschungen: ${x}`), `${what}: the slider's text`);
       }
-      const before = await page.locator('#zl-zaehler').textContent();
+      // One step back from a comparison counts it back.
+      const c = events.filter((e) => e.compare)[3].t;
+      await goTo(page, `#verfahren=${v}&reihe=${row.join(',')}&t=${c}`);
       await page.getByRole('button', { name: 'Schritt zurück' }).click();
       const t = await sliderValue(page);
+      expect(count(events, 'compare', t) < count(events, 'compare', c), `procedure ${v}: the step back passes a comparison`);
       expectEqual(await page.locator('#zl-zaehler').textContent(),
                   `Vergleiche: ${count(events, 'compare', t)} · Vertauschungen: ${count(events, 'swap', t)}`,
-                  `procedure ${v}: one step back from the end`);
-      if (v === 4) expect(before !== (await page.locator('#zl-zaehler').textContent()), 'a step back counts back');
+                  `procedure ${v}: one step back from ${c} to ${t}`);
     }
   },
 
@@ -177,17 +179,56 @@ const tests = {
     const first = await whole(page, 3, START, '', [true]);
     await page.getByRole('button', { name: 'Nochmal' }).click();
     expectEqual(await page.locator('#zl-ergebnis').isHidden(), true, 'the score goes away');
-    const again = [];
-    for (let text; (text = await nextQuestion(page)) !== null;) {
-      again.push(text);
-      await answer(page, 3, START, false);
+    let asked = 0, right = 0;
+    while ((await nextQuestion(page)) !== null) {
+      asked++;
+      if ((await answer(page, 3, START, false)).right) right++;
     }
-    expectEqual(again.length, first.asked, 'Nochmal asks as many questions');
-    expectEqual(await page.locator('#zl-punkte').textContent(), `0 von ${first.asked} richtig`, 'the score after Nochmal');
+    expectEqual(asked, first.asked, 'Nochmal asks as many questions');
+    expect(right < asked, 'answered wrong after Nochmal');
+    expectEqual(await page.locator('#zl-punkte').textContent(), `${right} von ${asked} richtig`, 'the score after Nochmal');
     await page.getByRole('button', { name: 'Neue Reihe' }).click();
     expectEqual(await page.locator('#zl-ergebnis').isHidden(), true, 'the score goes away for a new row');
     const row = await page.locator('#zl-reihe').inputValue();
     expect(/^(\d\d,){9}\d\d$/.test(row), `a new row: ${row}`);
+  },
+
+  // Vergleich: the second procedure on the same row in a second picture
+  // under the same slider, each with its counters and its end; the slider
+  // reaches the later end.
+  async vergleich(page) {
+    await goTo(page, `#verfahren=4&reihe=${ABSTEIGEND.join(',')}&t=0&vergleich=0`);
+    const quick = timeline(4, ABSTEIGEND), tausch = timeline(0, ABSTEIGEND);
+    const endOf = (events) => events.filter((e) => e.run === 'end' && e.depth === 1)[0].t;
+    const later = Math.max(endOf(quick), endOf(tausch));
+    await page.waitForFunction((e) => Number(document.getElementById('zl-zeit').max) === e, later, { timeout: 10000 });
+    const frame = page.frames().find((f) => f.url().includes('bild=1'));
+    expect(frame && frame.url().includes('verfahren=0'), 'the second picture shows Tausch Sort');
+    expect((await page.locator('#zl-ende').textContent()).startsWith('Quick Sort endet nach '), 'the end of the first');
+    expect((await page.locator('#zl-vergleich-ende').textContent()).startsWith('Tausch Sort endet nach '),
+           'the end of the second');
+    for (const t of [12345, endOf(quick) + 5000, later]) {
+      await page.locator('#zl-zeit').evaluate((e, v) => {
+        e.value = String(v);
+        e.dispatchEvent(new Event('input'));
+      }, t);
+      const want = (events) => `Vergleiche: ${count(events, 'compare', t)} · Vertauschungen: ${count(events, 'swap', t)}`;
+      expectEqual(await page.locator('#zl-zaehler').textContent(), want(quick), `Quick Sort at ${t}`);
+      await frame.waitForFunction((w) => document.getElementById('zl-zaehler').textContent === w, want(tausch),
+                                  { timeout: 3000 }).catch(() => {});
+      expectEqual(await frame.locator('#zl-zaehler').textContent(), want(tausch), `Tausch Sort at ${t}`);
+    }
+    expect((await page.evaluate(() => location.hash)).includes('&vergleich=0'), 'the address keeps the Vergleich');
+    // The two longest runs' timelines, computed in the page.
+    const ms = await page.evaluate((row) => {
+      const t0 = performance.now();
+      for (const v of [0, 1]) {
+        Module.ccall('zl_rechne', 'number', ['number', 'string'], [v, row]);
+        JSON.parse(Module.UTF8ToString(Module._zl_leiste()));
+      }
+      return performance.now() - t0;
+    }, ABSTEIGEND.join(','));
+    console.log(`     the timelines of Tausch Sort and Bubble Sort on the descending row: ${ms.toFixed(0)} ms`);
   },
 };
 
