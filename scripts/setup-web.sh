@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the page tests' npm packages as the lock file pins them. Only
-# playwright-core: it drives the system's Chromium and downloads no browser.
+# Installs the page tests' npm packages as the lock file pins them:
+# playwright-core, which drives the system's Chromium and downloads no
+# browser, and scorm-again, a learning platform's SCORM 1.2 run-time that the
+# package's test runs against.
 # npm comes from Debian unless the machine's Node.js brings its own.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -220,6 +220,42 @@ TEST(TraceDriver, RunsFromTheGivenRow) {
     EXPECT_EQ(waited, 144000);  // Bubble Sort on a descending row: 45 exchanges
 }
 
+// --reports adds the procedures' own reports and nothing else: without
+// their lines the timeline is the plain one, byte for byte. Every
+// comparison report is followed, where the run exchanges, by an exchange
+// setting off and then the exchange of the slots.
+TEST(TraceDriver, ReportsAddOnlyTheirOwnLines) {
+    const char* kinds[] = {"\"pass\":", "\"compare\":", "\"range\":", "\"exchange\":", "\"carry\":"};
+    for (const char* item : {"0", "1", "2", "3", "4"}) {
+        SCOPED_TRACE(item);
+        const std::vector<std::string> args = {"--row", "25,10,18,30,24,12,35,33,18,20", "--at",
+                                               std::string("0:select=") + item, "--at", "0:start"};
+        std::vector<std::string> mit = args;
+        mit.push_back("--reports");
+        const Ergebnis plain = RunDriver(args), reports = RunDriver(mit);
+        ASSERT_TRUE(plain.exited && reports.exited);
+        ASSERT_EQ(reports.status, 0);
+        std::string without;
+        int counts[5] = {};
+        for (std::size_t at = 0, end; at < reports.out.size(); at = end + 1) {
+            end = reports.out.find('\n', at);
+            const std::string line = reports.out.substr(at, end - at + 1);
+            bool report = false;
+            for (int k = 0; k < 5; ++k)
+                if (line.find(kinds[k]) != std::string::npos && line.find("\"set\"") == std::string::npos) {
+                    ++counts[k];
+                    report = true;
+                }
+            if (!report) without += line;
+        }
+        EXPECT_EQ(without, plain.out);
+        EXPECT_GT(counts[0], 0);
+        EXPECT_GT(counts[1], 0);
+        EXPECT_EQ(counts[2] > 0, std::string(item) == "4");
+        EXPECT_EQ(counts[4] > 0, std::string(item) == "2" || std::string(item) == "3");
+    }
+}
+
 // --help and -h, wherever an option may stand, print the usage with the
 // limits of every value on stdout and end with status 0; nothing runs.
 TEST(TraceDriver, PrintsTheUsageForHelp) {

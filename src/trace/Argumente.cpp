@@ -132,7 +132,7 @@ const char* Version() { return GD_VERSION; }
 
 std::string Usage() {
     return "usage: grafische_darstellung_trace [--tick-start N] [--row A,B,...,J] [--at T:ACTION]...\n"
-           "                                   [--gif FILE [--speed F] [--scale S]]\n"
+           "                                   [--reports] [--gif FILE [--speed F] [--scale S]]\n"
            "Runs the program offscreen on a simulated clock and prints its timeline\n"
            "to stdout as JSON Lines.\n"
            "  --tick-start N  the tick counter at the start, 0 to 4294967295 (default 0)\n"
@@ -145,6 +145,9 @@ std::string Usage() {
            "  --gif FILE      also writes the run as an animated GIF (a new or regular file)\n"
            "  --speed F       plays the GIF F times as fast, 0.25 to 16 (such as 2, 0.5 or 1e1)\n"
            "  --scale S       paints the GIF as on a screen of scale S, 1 to 4\n"
+           "  --reports       also prints what the procedures report: passes, comparisons\n"
+           "                  with their outcome, ranges with their pivot, exchanges\n"
+           "                  setting off and carried cards\n"
            "  --help, -h      shows this text\n"
            "  --version       shows the version\n"
            "Exit status: 0 done, 1 a write failed, 2 a bad argument or file name.\n";
@@ -169,6 +172,10 @@ bool ParseArguments(const std::vector<std::string>& args, Options& options, std:
         if (a == "--help" || a == "-h" || a == "--version") {
             error = a + (a == "--version" ? ": asks for the version, not a run" : ": asks for the usage, not a run");
             return false;
+        }
+        if (a == "--reports") {
+            options.reports = true;
+            continue;
         }
         if (!TakesValue(a)) {
             error = a + ": unknown argument";

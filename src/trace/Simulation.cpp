@@ -15,7 +15,8 @@ namespace {
 
 class Recorder : public vcl::TPropertyObserver, public TBeobachter {
 public:
-    Recorder(const vcl::TSimulatedClock& clock, const Sink& sink) : clock_(clock), sink_(sink) {}
+    Recorder(const vcl::TSimulatedClock& clock, const Sink& sink, bool reports)
+        : clock_(clock), sink_(sink), reports_(reports) {}
 
     void Emit(Event e) {
         e.t = clock_.Now();
@@ -39,6 +40,13 @@ public:
         e.b = b;
         Emit(std::move(e));
     }
+    void Durchgang(int nummer) override { Report(Event::Pass, nummer, 0, 0); }
+    void Verglichen(int a, int b, TVergleich v) override {
+        Report(Event::Compare, a, b, v == TVergleich::Kleiner ? -1 : v == TVergleich::Gleich ? 0 : 1);
+    }
+    void Bereich(int lo, int hi, int m) override { Report(Event::Range, lo, hi, m); }
+    void Tauscht(int a, int b) override { Report(Event::Exchange, a, b, 0); }
+    void Zieht(int von, int nach) override { Report(Event::Carry, von, nach, 0); }
     void LaufBeginnt(int item, int tiefe) override {
         Event e(Event::RunBegin);
         e.item = item;
@@ -57,8 +65,17 @@ public:
     }
 
 private:
+    void Report(Event::Type type, int a, int b, int c) {
+        if (!reports_) return;
+        Event e(type);
+        e.a = a;
+        e.b = b;
+        e.c = c;
+        Emit(std::move(e));
+    }
     const vcl::TSimulatedClock& clock_;
     const Sink& sink_;
+    bool reports_;
 };
 
 // Tells whoever asked when virtual time has moved on: a pass of
@@ -145,7 +162,7 @@ void Simulate(const Options& options, const Sink& sink) {
     vcl::Application.CreateForm(Form1);
     vcl::SetResourceCaptions({});
 
-    Recorder recorder(clock, sink);
+    Recorder recorder(clock, sink, options.reports);
     vcl::SetPropertyObserver(&recorder);
     Beobachter = &recorder;
 
@@ -221,6 +238,16 @@ std::string ToJson(const Event& e) {
         case Event::Wait: out += "\"wait\":" + std::to_string(e.ms); break;
         case Event::Swap: out += "\"swap\":[" + std::to_string(e.a) + "," + std::to_string(e.b) + "]"; break;
         case Event::Exit: out += "\"exit\":true"; break;
+        case Event::Pass: out += "\"pass\":" + std::to_string(e.a); break;
+        case Event::Compare:
+            out += "\"compare\":[" + std::to_string(e.a) + "," + std::to_string(e.b) + "],\"outcome\":\"" +
+                   (e.c < 0 ? "<" : e.c == 0 ? "=" : ">") + "\"";
+            break;
+        case Event::Range:
+            out += "\"range\":[" + std::to_string(e.a) + "," + std::to_string(e.b) + "],\"pivot\":" + std::to_string(e.c);
+            break;
+        case Event::Exchange: out += "\"exchange\":[" + std::to_string(e.a) + "," + std::to_string(e.b) + "]"; break;
+        case Event::Carry: out += "\"carry\":[" + std::to_string(e.a) + "," + std::to_string(e.b) + "]"; break;
         case Event::Final: {
             const FinalState& f = e.final;
             auto str = [](const std::string& s) { return Quote(s); };

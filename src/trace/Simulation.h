@@ -28,7 +28,9 @@ struct FinalState {
 };
 
 struct Event {
-    enum Type { Input, RunBegin, RunEnd, RunRefused, Set, Wait, Swap, Exit, Final };
+    enum Type { Input, RunBegin, RunEnd, RunRefused, Set, Wait, Swap, Exit, Final,
+                // What the procedures report of themselves (--reports):
+                Pass, Compare, Range, Exchange, Carry };
     explicit Event(Type ty = Final) : type(ty) {}
     Type type;
     std::uint64_t t = 0;
@@ -40,6 +42,7 @@ struct Event {
     vcl::TPropertyValue value;
     int ms = 0;
     int a = 0, b = 0;
+    int c = 0;  // Compare: -1, 0, 1 as a's caption stands to b's; Range: the pivot slot
     FinalState final;
 };
 
@@ -56,6 +59,9 @@ struct Options {
     std::string gif;
     double speed = 1;
     double scale = 1;
+    // Also the procedures' own reports: passes, comparisons with their
+    // outcome, ranges with their pivot, exchanges setting off, carried cards.
+    bool reports = false;
 };
 
 using Sink = std::function<void(const Event&)>;

@@ -58,12 +58,21 @@ struct Satz {
     std::string text;
 };
 
+// What a procedure reported of itself, at the time it did: the counters and
+// the questions of the page are made from these.
+struct Meldung {
+    std::uint64_t t;
+    const char* art;  // as the trace driver names it: pass, compare, range, exchange, carry, swap
+    int a, b, c;
+};
+
 struct Zeitleiste {
     Stand anfang;                        // as the form was created
     std::vector<Schreiben> writes;       // in the order of the run
     std::vector<Texte> texte;            // each change, in the order of the run
     std::vector<std::uint64_t> moments;  // 0 and each time at which the picture changes
     std::vector<Satz> saetze;            // the sentences, in the order said
+    std::vector<Meldung> meldungen;      // the procedures' reports, in the order made
     std::uint64_t ende = 0;              // the run's end
 };
 
@@ -127,6 +136,7 @@ EMSCRIPTEN_KEEPALIVE int zl_rechne(int item, const char* row) {
     std::vector<std::string> args = {"--at", "0:select=" + std::to_string(item), "--at", "0:start"};
     if (row != nullptr && *row != '\0') args.insert(args.end(), {"--row", row});
     if (item < 0 || item > 4 || !trace::ParseArguments(args, options, error)) return 0;
+    options.reports = true;
 
     Zeitleiste leiste;
     // What the narrator says during the run, at the time it says it (the
@@ -150,6 +160,14 @@ EMSCRIPTEN_KEEPALIVE int zl_rechne(int item, const char* row) {
         } else if (e.type == trace::Event::RunEnd && e.depth == 1) {
             leiste.ende = e.t;
         }
+        const char* art = e.type == trace::Event::Pass       ? "pass"
+                          : e.type == trace::Event::Compare  ? "compare"
+                          : e.type == trace::Event::Range    ? "range"
+                          : e.type == trace::Event::Exchange ? "exchange"
+                          : e.type == trace::Event::Carry    ? "carry"
+                          : e.type == trace::Event::Swap     ? "swap"
+                                                             : nullptr;
+        if (art != nullptr) leiste.meldungen.push_back({e.t, art, e.a, e.b, e.c});
     });
     Erzaehlt = nullptr;
 
@@ -230,7 +248,8 @@ EMSCRIPTEN_KEEPALIVE const char* zl_stand(double t) {
     return gJson.c_str();
 }
 
-// The timeline as the page needs it: {"ende":ms,"moments":[ms...],"saetze":[[ms,"text"]...]}.
+// The timeline as the page needs it: {"ende":ms,"moments":[ms...],"saetze":[[ms,"text"]...],
+// "meldungen":[[ms,"art",a,b,c]...]}.
 EMSCRIPTEN_KEEPALIVE const char* zl_leiste() {
     gJson = "{\"ende\":" + std::to_string(gLeiste.ende) + ",\"moments\":[";
     for (std::size_t i = 0; i < gLeiste.moments.size(); ++i)
@@ -239,6 +258,12 @@ EMSCRIPTEN_KEEPALIVE const char* zl_leiste() {
     for (std::size_t i = 0; i < gLeiste.saetze.size(); ++i)
         gJson += std::string(i ? "," : "") + "[" + std::to_string(gLeiste.saetze[i].t) + "," +
                  trace::Quote(gLeiste.saetze[i].text) + "]";
+    gJson += "],\"meldungen\":[";
+    for (std::size_t i = 0; i < gLeiste.meldungen.size(); ++i) {
+        const Meldung& m = gLeiste.meldungen[i];
+        gJson += std::string(i ? "," : "") + "[" + std::to_string(m.t) + ",\"" + m.art + "\"," + std::to_string(m.a) +
+                 "," + std::to_string(m.b) + "," + std::to_string(m.c) + "]";
+    }
     gJson += "]}";
     return gJson.c_str();
 }

@@ -17,6 +17,27 @@
   };
 
   var $ = function (id) { return document.getElementById(id); };
+  // What other files of the page add (counters, Vorhersage, ...): objects
+  // with any of gerechnet(), zeige(t), adresse() -> '&k=v', ausAdresse(p),
+  // halt(from, to) -> a time to stop at or null, angehalten(t).
+  var zusaetze = [];
+  function fuerZusaetze(name, a, b) {
+    for (var i = 0; i < zusaetze.length; i++) if (zusaetze[i][name]) zusaetze[i][name](a, b);
+  }
+  // The earliest time in (from, to] at which an addition wants playing to stop.
+  function halt(from, to) {
+    var h = null;
+    zusaetze.forEach(function (z) {
+      var t = z.halt ? z.halt(from, to) : null;
+      if (t !== null && t !== undefined && (h === null || t < h.t)) h = { t: t, z: z };
+    });
+    return h;
+  }
+  function anhalten(h) {
+    pause();
+    zeige(h.t);
+    if (h.z.angehalten) h.z.angehalten(h.t);
+  }
   var s = {
     verfahren: 0, reihe: START.slice(),
     leiste: { ende: 0, moments: [0], saetze: [] },
@@ -55,8 +76,14 @@
     return at;
   }
 
-  function adresse() {
+  function eigeneAdresse() {
     var h = '#verfahren=' + s.verfahren + '&reihe=' + s.reihe.join(',') + '&t=' + Math.round(s.zeit);
+    zusaetze.forEach(function (z) { if (z.adresse) h += z.adresse(); });
+    return h;
+  }
+
+  function adresse() {
+    var h = eigeneAdresse();
     if (location.hash !== h) history.replaceState(null, '', h);
   }
 
@@ -82,6 +109,7 @@
     var k = bisZu(s.leiste.saetze, s.zeit, 0);
     var satz = k >= 0 ? s.leiste.saetze[k][1] : '';
     if (satz !== s.satz) { $('zl-satz').textContent = satz; s.satz = satz; }
+    fuerZusaetze('zeige', s.zeit);
   }
 
   // Runs the setup and shows moment t of it.
@@ -90,6 +118,7 @@
     var n = Module.ccall('zl_rechne', 'number', ['number', 'string'], [s.verfahren, s.reihe.join(',')]);
     if (!n) return false;
     s.leiste = JSON.parse(Module.UTF8ToString(Module._zl_leiste()));
+    fuerZusaetze('gerechnet');
     // The picture's own radio group shows the procedure and takes no input.
     var fenster = document.querySelector('#gd-root .gd-window');
     fenster.querySelectorAll('.gd-group, .gd-button').forEach(function (e) { e.inert = true; });
@@ -123,7 +152,10 @@
 
   function bild(jetzt) {
     if (!s.spielt) return;
-    zeige(s.zeit + (jetzt - s.zuletzt) * s.tempo);
+    var ziel = s.zeit + (jetzt - s.zuletzt) * s.tempo;
+    var h = halt(s.zeit, ziel);
+    if (h) { anhalten(h); return; }
+    zeige(ziel);
     s.zuletzt = jetzt;
     if (s.zeit >= s.leiste.ende) { pause(); return; }
     requestAnimationFrame(bild);
@@ -148,6 +180,8 @@
     pause();
     var i = bisZu(s.leiste.moments, s.zeit) + d;
     if (i < 0 || i >= s.leiste.moments.length) return;
+    var h = d > 0 ? halt(s.zeit, s.leiste.moments[i]) : null;
+    if (h) { anhalten(h); return; }
     zeige(s.leiste.moments[i]);
   }
 
@@ -173,6 +207,7 @@
                                   unlesbar.map(zitat).join(', ') + '.' : '';
     fehler([r.fehler ? r.fehler + ' Die Startreihe wird gezeigt.' : '', notiz].filter(Boolean).join(' '), !!r.fehler);
     var t = /^[0-9]+$/.test(p.t || '') ? Number(p.t) : 0;
+    fuerZusaetze('ausAdresse', p);
     rechne(t);
   }
 
@@ -223,8 +258,7 @@
       if (document.hidden) pause();
     });
     window.addEventListener('hashchange', function () {
-      var h = '#verfahren=' + s.verfahren + '&reihe=' + s.reihe.join(',') + '&t=' + Math.round(s.zeit);
-      if (location.hash !== h) { pause(); ausAdresse(); }
+      if (location.hash !== eigeneAdresse()) { pause(); ausAdresse(); }
     });
     ausAdresse();
     document.body.dataset.bereit = '1';
@@ -232,5 +266,6 @@
 
   Module.postRun = (Module.postRun || []).concat([start]);
   // For the tests and the bench: the state, and the steps as the page takes them.
-  window.zeitleiste = { stand: s, zeige: zeige, schritt: schritt, rechne: rechne };
+  window.zeitleiste = { stand: s, zeige: zeige, schritt: schritt, rechne: rechne, abspielen: abspielen, pause: pause,
+                        setzeReihe: setzeReihe, adresse: adresse, zusaetze: zusaetze };
 })();

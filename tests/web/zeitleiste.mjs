@@ -51,6 +51,9 @@ const picture = (page) => page.locator('#gd-root .gd-client > .gd-panel').evalua
 const picturePng = async (page) => page.locator('#gd-root .gd-window').screenshot();
 const sliderValue = (page) => page.getByRole('slider', { name: 'Zeit' }).evaluate((e) => Number(e.value));
 const address = (v, row, t) => `#verfahren=${v}&reihe=${row.join(',')}&t=${t}`;
+// The address as shown, without the counters that follow the moment (tested
+// in vorhersage.mjs).
+const setup = (hash) => hash.replace(/&vergleiche=[0-9]+&vertauschungen=[0-9]+/, '');
 
 async function open(browser, hash = '') {
   const context = await browser.newContext({ viewport: { width: 720, height: 720 }, deviceScaleFactor: 1 });
@@ -138,7 +141,8 @@ const tests = {
       const paused = await sliderValue(page);
       await page.waitForTimeout(300);
       expectEqual(await sliderValue(page), paused, `tempo ${tempo}: time after Pause`);
-      expectEqual(await page.evaluate(() => location.hash), address(1, START, paused), `tempo ${tempo}: address after Pause`);
+      expectEqual(setup(await page.evaluate(() => location.hash)), address(1, START, paused),
+                  `tempo ${tempo}: address after Pause`);
     }
   },
 
@@ -151,7 +155,7 @@ const tests = {
     const t = await sliderValue(page);
     expect(t > 0, 'seven steps move the time on');
     const hash = await page.evaluate(() => location.hash);
-    expectEqual(hash, address(4, ABSTEIGEND, t), 'the address');
+    expectEqual(setup(hash), address(4, ABSTEIGEND, t), 'the address');
     const shown = await picture(page);
     const other = await open(browser, hash);
     try {

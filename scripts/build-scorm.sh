@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# build-scorm.sh [BUILD_WEB_DIR]: packs the Zeitleiste page for learning
+# platforms: BUILD_WEB_DIR/zeitleiste-scorm.zip, a SCORM 1.2 package of
+# imsmanifest.xml and zeitleiste.html, which a teacher uploads to a course
+# as it is. The same page gives the same bytes (fixed times, fixed order).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+web="${1:-$root/build-web}"
+[[ -f "$web/zeitleiste.html" ]] || { echo "build-scorm: $web/zeitleiste.html is missing: run scripts/build-web.sh" >&2; exit 2; }
+stage="$(mktemp -d)"
+trap 'rm -rf "$stage"' EXIT
+cp "$root/packaging/scorm/imsmanifest.xml" "$web/zeitleiste.html" "$stage/"
+chmod 644 "$stage"/*
+touch -d '2000-01-01 00:00:00 UTC' "$stage"/*
+rm -f "$web/zeitleiste-scorm.zip"
+(cd "$stage" && TZ=UTC zip -X -9 -q "$web/zeitleiste-scorm.zip" imsmanifest.xml zeitleiste.html)
+echo "$web/zeitleiste-scorm.zip"

@@ -1,0 +1,93 @@
+// "Vergleich": a second procedure on the same row beside the first, under
+// the same slider and play button (&vergleich=N in the address). The second
+// picture is this same page in a frame, started with &bild=1: it shows only
+// its picture, counters and sentence, and the moment its parent asks for.
+// Each says when its run ends; the slider reaches the later end.
+(function () {
+  'use strict';
+  var zl = window.zeitleiste;
+  var $ = function (id) { return document.getElementById(id); };
+  var NAMEN = ['Tausch Sort', 'Bubble Sort', 'Auswählen Sort', 'Einfügen Sort', 'Quick Sort'];
+  var c = { mit: -1, bild: false, eigenesEnde: 0, anderesEnde: 0, frame: null, quelle: '' };
+
+  function sekunden(ms) { return (ms / 1000).toFixed(1).replace('.', ',') + ' s'; }
+
+  // The frame's address: the same row, the other procedure, picture only.
+  function quelle() {
+    return location.href.split('#')[0] + '#verfahren=' + c.mit + '&reihe=' + zl.stand.reihe.join(',') + '&t=' +
+           Math.round(zl.stand.zeit) + '&bild=1';
+  }
+
+  function ende() {
+    var e = Math.max(c.eigenesEnde, c.mit >= 0 ? c.anderesEnde : 0);
+    zl.stand.leiste.ende = e;
+    $('zl-zeit').max = String(e);
+    $('zl-ende').textContent = NAMEN[zl.stand.verfahren] + ' endet nach ' + sekunden(c.eigenesEnde) + '.';
+  }
+
+  function zeigeVergleich() {
+    var box = $('zl-vergleich');
+    if (c.mit < 0) {
+      box.hidden = true;
+      if (c.frame) { c.frame.remove(); c.frame = null; c.quelle = ''; }
+      ende();
+      return;
+    }
+    box.hidden = false;
+    $('zl-vergleich-titel').textContent = 'Vergleich: ' + NAMEN[c.mit];
+    if (!c.frame) {
+      c.frame = document.createElement('iframe');
+      c.frame.id = 'zl-vergleich-bild';
+      c.frame.className = 'zl-vergleich-bild';
+      box.appendChild(c.frame);
+    }
+    c.frame.title = 'Vergleich: ' + NAMEN[c.mit];
+    var q = quelle();
+    // The frame keeps its run while only the moment changes.
+    var ohneZeit = function (a) { return a.replace(/&t=[0-9]+/, ''); };
+    if (ohneZeit(q) !== ohneZeit(c.quelle)) { c.anderesEnde = 0; c.frame.src = q; c.quelle = q; }
+  }
+
+  if (/[#&]bild=1(&|$)/.test(location.hash)) {
+    // The frame: picture, counters, sentence and the end; time from above.
+    c.bild = true;
+    document.documentElement.classList.add('zl-nur-bild');
+    window.addEventListener('message', function (ev) {
+      if (ev.source !== window.parent || !ev.data || ev.data.zl !== 'zeige') return;
+      zl.zeige(ev.data.t);
+    });
+  }
+
+  zl.zusaetze.push({
+    gerechnet: function () {
+      c.eigenesEnde = zl.stand.leiste.ende;
+      if (c.bild) window.parent.postMessage({ zl: 'ende', ende: c.eigenesEnde }, '*');
+      else zeigeVergleich();
+      ende();
+    },
+    zeige: function (t) {
+      if (c.frame && c.frame.contentWindow) c.frame.contentWindow.postMessage({ zl: 'zeige', t: t }, '*');
+    },
+    adresse: function () { return c.bild ? '&bild=1' : c.mit >= 0 ? '&vergleich=' + c.mit : ''; },
+    ausAdresse: function (p) {
+      c.mit = /^[0-4]$/.test(p.vergleich || '') ? Number(p.vergleich) : -1;
+      if (!c.bild) $('zl-mit').value = String(c.mit);
+    },
+  });
+
+  window.addEventListener('message', function (ev) {
+    if (c.bild || !c.frame || ev.source !== c.frame.contentWindow || !ev.data || ev.data.zl !== 'ende') return;
+    c.anderesEnde = ev.data.ende;
+    $('zl-vergleich-ende').textContent = NAMEN[c.mit] + ' endet nach ' + sekunden(c.anderesEnde) + '.';
+    ende();
+    zl.zeige(zl.stand.zeit);
+  });
+  Module.postRun = [function () {
+    $('zl-mit').addEventListener('change', function () {
+      c.mit = Number(this.value);
+      zeigeVergleich();
+      zl.adresse();
+    });
+  }].concat(Module.postRun || []);
+  zl.vergleich = c;
+})();

@@ -1,0 +1,239 @@
+// The Zeitleiste's counters and its "Vorhersage" in the system's headless
+// Chromium, as a student uses them: the counters against the comparisons and
+// exchanges of the trace driver's timeline at several moments; every
+// question kind of every procedure answered right and wrong by keys alone,
+// the right answer taken from what the trace driver's run did next; the
+// score at the end. They run in a browser because the focus, the keys and
+// the live regions are the browser's.
+//
+//   node tests/web/vorhersage.mjs build-web [name...]
+import { join } from 'node:path';
+import { launch, pageUrl, runTests, expect, expectEqual } from './browser.mjs';
+import { answer as answerBy, count, nextQuestion, sliderValue, timeline as timelineOf } from './fragen.mjs';
+
+const dir = process.argv[2] || 'build-web';
+const only = process.argv.slice(3);
+const html = join(dir, 'zeitleiste.html');
+const traceJs = join(dir, 'grafische_darstellung_trace.js');
+const START = ['25', '10', '18', '30', '24', '12', '35', '33', '18', '20'];
+const ABSTEIGEND = ['35', '33', '30', '25', '24', '20', '18', '18', '12', '10'];
+const GLEICH = START.map(() => '25');
+
+async function open(browser, hash = '') {
+  const context = await browser.newContext({ viewport: { width: 720, height: 900 }, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.goto(pageUrl(html) + hash);
+  await page.waitForFunction(() => document.body.dataset.bereit === '1', null, { timeout: 10000 });
+  return { context, page, errors };
+}
+async function goTo(page, hash) {
+  await page.evaluate((h) => new Promise((done) => {
+    if (location.hash === h) { done(); return; }
+    window.addEventListener('hashchange', () => done(), { once: true });
+    location.hash = h;
+  }), hash);
+}
+
+const timeline = (v, row) => timelineOf(traceJs, v, row);
+const answer = (page, v, row, right) => answerBy(traceJs, page, v, row, right);
+// A whole Vorhersage by keys: Space plays, each question answered by keys,
+// right and wrong in turn; the score at the end and every verdict checked.
+async function whole(page, v, row, extra = '', pattern = [true, false]) {
+  await goTo(page, `#verfahren=${v}&reihe=${row.join(',')}&t=0&vorhersage=1${extra}`);
+  await page.locator('#zl-tempo').selectOption('16');
+  await page.locator('#zl-abspielen').focus();
+  await page.keyboard.press('Space');
+  const kinds = new Set();
+  let asked = 0, right = 0;
+  for (let text; (text = await nextQuestion(page)) !== null;) {
+    const a = await answer(page, v, row, pattern[asked % pattern.length]);
+    await page.waitForFunction(() => document.getElementById('zl-urteil').textContent !== '');
+    const verdict = await page.locator('#zl-urteil').textContent();
+    expect(verdict.startsWith(a.right ? 'Richtig: ' : 'Nicht ganz: '), `${text} answered ${a.right}: ${verdict}`);
+    asked++;
+    if (a.right) right++;
+    kinds.add(a.kind);
+  }
+  expectEqual(await page.locator('#zl-punkte').textContent(), `${right} von ${asked} richtig`, `procedure ${v}: score`);
+  return { kinds: [...kinds].sort(), asked, right };
+}
+
+const tests = {
+  // The counters up to a moment equal the comparisons and the exchanges of
+  // the trace driver's timeline up to it, in the line under the picture, in
+  // the address and in the slider's text; stepping back counts back.
+  async zaehlerWieZeitleiste(page) {
+    const cases = [
+      // procedure, row, moments (ms)
+      [4, ABSTEIGEND, [0, 1001, 12345, 30500, 1e9]],
+      [1, START, [0, 7777, 60000, 1e9]],
+      [3, START, [1500, 14999, 1e9]],
+      [2, GLEICH, [9000, 1e9]],
+      [0, START, [2500, 100000, 1e9]],
+    ];
+    for (const [v, row, moments] of cases) {
+      const events = timeline(v, row);
+      const end = events.filter((e) => e.run === 'end' && e.depth === 1)[0].t;
+      for (const t of moments) {
+        await goTo(page, `#verfahren=${v}&reihe=${row.join(',')}&t=${t}`);
+        const at = Math.min(t, end);
+        const c = count(events, 'compare', at), x = count(events, 'swap', at);
+        const what = `procedure ${v} at ${t}`;
+        expectEqual(await page.locator('#zl-zaehler').textContent(), `Vergleiche: ${c} · Vertauschungen: ${x}`, what);
+        expect((await page.evaluate(() => location.hash)).includes(`&vergleiche=${c}&vertauschungen=${x}`),
+               `${what}: the address`);
+        expect((await page.locator('#zl-zeit').getAttribute('aria-valuetext'))
+          .endsWith(`, Vergleiche: ${c}, Vertauschungen: ${x}`), `${what}: the slider's text`);
+      }
+      // One step back from a comparison counts it back.
+      const c = events.filter((e) => e.compare)[3].t;
+      await goTo(page, `#verfahren=${v}&reihe=${row.join(',')}&t=${c}`);
+      await page.getByRole('button', { name: 'Schritt zurück' }).click();
+      const t = await sliderValue(page);
+      expect(count(events, 'compare', t) < count(events, 'compare', c), `procedure ${v}: the step back passes a comparison`);
+      expectEqual(await page.locator('#zl-zaehler').textContent(),
+                  `Vergleiche: ${count(events, 'compare', t)} · Vertauschungen: ${count(events, 'swap', t)}`,
+                  `procedure ${v}: one step back from ${c} to ${t}`);
+    }
+  },
+
+  // Every procedure once by keys alone, right and wrong in turn; every
+  // question kind of each procedure appears, and the score counts.
+  async ganzeVorhersage(page) {
+    const cases = [
+      // procedure, row, the question kinds it must ask
+      [0, START, ['tausch']],
+      [1, START, ['tausch']],
+      [2, START, ['kleinste']],
+      [3, START, ['einfuegen']],
+      [4, START, ['pivot', 'quick']],
+    ];
+    for (const [v, row, kinds] of cases) {
+      const r = await whole(page, v, row);
+      console.log(`     procedure ${v}: ${r.asked} questions (${r.kinds.join(', ')}), ${r.right} right`);
+      expectEqual(r.kinds, kinds, `procedure ${v}: the question kinds`);
+      expect(r.asked > r.right && r.right > 0, `procedure ${v}: answered right and wrong`);
+    }
+  },
+
+  // Rows with equal captions: the verdict names the card the procedure
+  // takes. "jede Entscheidung" asks at every decision.
+  async gleicheZahlen(page) {
+    const row = ['18', '25', '18', '30', '18', '12', '35', '12', '18', '20'];
+    for (const v of [1, 2, 3, 4]) {
+      const r = await whole(page, v, row, '&fragen=jede', [false, true]);
+      expect(r.asked > 0 && r.right < r.asked, `procedure ${v}: answered on equal captions`);
+    }
+    // Every card equal: nothing is exchanged, Auswählen Sort takes the
+    // rightmost; a wrong pick of an equal card is told so.
+    await goTo(page, `#verfahren=2&reihe=${GLEICH.join(',')}&t=0&vorhersage=1`);
+    await page.locator('#zl-tempo').selectOption('16');
+    await page.locator('#zl-abspielen').click();
+    const text = await nextQuestion(page);
+    expectEqual(text, 'Welche Karte ist die kleinste ab Platz 1?', 'the first question on equal cards');
+    await page.keyboard.press('1');
+    expectEqual(await page.locator('#zl-urteil').textContent(),
+                'Nicht ganz: 25 auf Platz 1 ist auch die kleinste, aber bei gleichen Zahlen nimmt Auswählen Sort die ' +
+                'rechte, auf Platz 10.', 'the verdict on an equal card');
+  },
+
+  // The switch in the address; the cards as buttons named by caption and
+  // place; the question in the polite live region; from the stop to the
+  // question shown well within a frame.
+  async frageUndKarten(page) {
+    await goTo(page, `#verfahren=4&reihe=${ABSTEIGEND.join(',')}&t=0&vorhersage=1`);
+    expect(await page.getByRole('checkbox', { name: 'Vorhersage' }).isChecked(), '&vorhersage=1 switches it on');
+    expectEqual(await page.locator('#zl-frage-text').getAttribute('aria-live'), 'polite', 'the question is polite');
+    await page.locator('#zl-tempo').selectOption('16');
+    await page.keyboard.press('Space');
+    await nextQuestion(page);
+    const names = await page.getByRole('button', { name: /^Karte \d\d auf Platz \d+$/ }).evaluateAll((els) =>
+      els.map((e) => e.getAttribute('aria-label')));
+    expectEqual(names.length, 10, 'ten cards are buttons');
+    expect(names.includes('Karte 35 auf Platz 1') && names.includes('Karte 10 auf Platz 10'), `names: ${names}`);
+    // Arrows move among the cards and do not step the run.
+    const t = await sliderValue(page);
+    await page.keyboard.press('ArrowRight');
+    expectEqual(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Karte 33 auf Platz 2',
+                'ArrowRight on a card');
+    expectEqual(await sliderValue(page), t, 'the arrow did not step');
+    // Enter picks the focused card; Escape-free: the second pick answers.
+    await page.keyboard.press('Enter');
+    expectEqual(await page.getByRole('button', { name: 'Karte 33 auf Platz 2' }).getAttribute('aria-pressed'), 'true',
+                'the first pick is pressed');
+    await page.keyboard.press('0');
+    expect((await page.locator('#zl-urteil').textContent()).startsWith('Nicht ganz: 35 auf Platz 1 und 10 auf Platz 10'),
+           await page.locator('#zl-urteil').textContent());
+    expectEqual(await page.getByRole('button', { name: /^Karte / }).count(), 0, 'after the answer the cards are no buttons');
+    expect((await page.evaluate(() => location.hash)).includes('&vorhersage=1'), 'the address keeps the switch');
+    const ms = await page.evaluate(() => zeitleiste.vorhersage.messung);
+    console.log(`     from the stop to the question shown: ${ms.map((x) => x.toFixed(1)).join(', ')} ms`);
+  },
+
+  // "Nochmal" asks the same questions again from the start with the score
+  // reset; "Neue Reihe" takes another row.
+  async nochmalUndNeu(page) {
+    const first = await whole(page, 3, START, '', [true]);
+    await page.getByRole('button', { name: 'Nochmal' }).click();
+    expectEqual(await page.locator('#zl-ergebnis').isHidden(), true, 'the score goes away');
+    let asked = 0, right = 0;
+    while ((await nextQuestion(page)) !== null) {
+      asked++;
+      if ((await answer(page, 3, START, false)).right) right++;
+    }
+    expectEqual(asked, first.asked, 'Nochmal asks as many questions');
+    expect(right < asked, 'answered wrong after Nochmal');
+    expectEqual(await page.locator('#zl-punkte').textContent(), `${right} von ${asked} richtig`, 'the score after Nochmal');
+    await page.getByRole('button', { name: 'Neue Reihe' }).click();
+    expectEqual(await page.locator('#zl-ergebnis').isHidden(), true, 'the score goes away for a new row');
+    const row = await page.locator('#zl-reihe').inputValue();
+    expect(/^(\d\d,){9}\d\d$/.test(row), `a new row: ${row}`);
+  },
+
+  // Vergleich: the second procedure on the same row in a second picture
+  // under the same slider, each with its counters and its end; the slider
+  // reaches the later end.
+  async vergleich(page) {
+    await goTo(page, `#verfahren=4&reihe=${ABSTEIGEND.join(',')}&t=0&vergleich=0`);
+    const quick = timeline(4, ABSTEIGEND), tausch = timeline(0, ABSTEIGEND);
+    const endOf = (events) => events.filter((e) => e.run === 'end' && e.depth === 1)[0].t;
+    const later = Math.max(endOf(quick), endOf(tausch));
+    await page.waitForFunction((e) => Number(document.getElementById('zl-zeit').max) === e, later, { timeout: 10000 });
+    const frame = page.frames().find((f) => f.url().includes('bild=1'));
+    expect(frame && frame.url().includes('verfahren=0'), 'the second picture shows Tausch Sort');
+    expect((await page.locator('#zl-ende').textContent()).startsWith('Quick Sort endet nach '), 'the end of the first');
+    expect((await page.locator('#zl-vergleich-ende').textContent()).startsWith('Tausch Sort endet nach '),
+           'the end of the second');
+    for (const t of [12345, endOf(quick) + 5000, later]) {
+      await page.locator('#zl-zeit').evaluate((e, v) => {
+        e.value = String(v);
+        e.dispatchEvent(new Event('input'));
+      }, t);
+      const want = (events) => `Vergleiche: ${count(events, 'compare', t)} · Vertauschungen: ${count(events, 'swap', t)}`;
+      expectEqual(await page.locator('#zl-zaehler').textContent(), want(quick), `Quick Sort at ${t}`);
+      await frame.waitForFunction((w) => document.getElementById('zl-zaehler').textContent === w, want(tausch),
+                                  { timeout: 3000 }).catch(() => {});
+      expectEqual(await frame.locator('#zl-zaehler').textContent(), want(tausch), `Tausch Sort at ${t}`);
+    }
+    expect((await page.evaluate(() => location.hash)).includes('&vergleich=0'), 'the address keeps the Vergleich');
+    // The two longest runs' timelines, computed in the page.
+    const ms = await page.evaluate((row) => {
+      const t0 = performance.now();
+      for (const v of [0, 1]) {
+        Module.ccall('zl_rechne', 'number', ['number', 'string'], [v, row]);
+        JSON.parse(Module.UTF8ToString(Module._zl_leiste()));
+      }
+      return performance.now() - t0;
+    }, ABSTEIGEND.join(','));
+    console.log(`     the timelines of Tausch Sort and Bubble Sort on the descending row: ${ms.toFixed(0)} ms`);
+  },
+};
+
+const browser = await launch();
+const failed = await runTests(browser, tests, only, () => open(browser));
+await browser.close();
+console.log(failed ? `vorhersage: ${failed} failed` : 'vorhersage: all passed');
+process.exit(failed ? 1 : 0);
