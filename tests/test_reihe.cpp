@@ -63,7 +63,9 @@ TEST(Reihe, EachProcedureWaitsAndExchangesAsItsChoreographySays) {
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(std::vector<std::string>(f.caption.begin(), f.caption.end()), sorted);
         // Quick Sort's exchange leaves the cards where its 58-pixel steps stopped.
-        if (c.item != 4) EXPECT_EQ(f.left, kLayoutLeft);
+        if (c.item != 4) {
+            EXPECT_EQ(f.left, kLayoutLeft);
+        }
     }
 }
 

@@ -77,12 +77,14 @@ std::string Verhaeltnis(int a, int b, TVergleich v) {
 
 // What the narrator says of the procedures' reports, by procedure (the
 // items of the radio group in order). A form that is missing says nothing.
+// Plain function pointers: the forms capture nothing, and the browser's page
+// stays small without a std::function wrapper for each.
 struct Worte {
-    std::function<Satz(Lauf&, int Nummer)> Durchgang;
-    std::function<Satz(const Lauf&, int a, int b, TVergleich v)> Vergleich;
-    std::function<Satz(int a, int b)> Tausch;
-    std::function<Satz(int von, int nach)> Zug;
-    std::function<Satz(Lauf&, int lo, int hi, int m)> Bereich;
+    Satz (*Durchgang)(Lauf&, int Nummer);
+    Satz (*Vergleich)(const Lauf&, int a, int b, TVergleich v);
+    Satz (*Tausch)(int a, int b);
+    Satz (*Zug)(int von, int nach);
+    Satz (*Bereich)(Lauf&, int lo, int hi, int m);
 };
 
 const std::array<Worte, 5> kWorte = {{

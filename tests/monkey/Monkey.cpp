@@ -252,6 +252,12 @@ void Checker::Event(const trace::Event& e) {
         ++l.run.lines;
     }
     switch (e.type) {
+        case E::Pass:
+        case E::Compare:
+        case E::Range:
+        case E::Exchange:
+        case E::Carry:
+            break;  // the procedures' reports: the monkey runs without them
         case E::Input: {
             if (delivered_ >= plan_.inputs.size()) return Fail(e.t, "an input that was never scheduled");
             const trace::Input& in = plan_.inputs[delivered_];

@@ -25,7 +25,7 @@ set(GD_ASYNCIFY_NEVER_SLEEP
   "'*Erzaehler*','*TTexte*','*Vorlesetexte*'"
   "'*LoadResource*','*FormCreate*','*TComponent*','*Finalize*'"
   "'*TControl::Set*','*TControl::Written*','*TRadioGroup::Set*','*TRadioGroup::Arrange*'"
-  "'*backend::Set*'")
+  "'*backend::Set*','*Melde*'")
 list(JOIN GD_ASYNCIFY_NEVER_SLEEP "," GD_ASYNCIFY_NEVER_SLEEP)
 # The pages' shells take the window's look from one file.
 file(READ ${GD_WEB_DIR}/fenster.css GD_FENSTER_CSS)
