@@ -24,9 +24,9 @@ for dir in "$eins" "$zwei"; do
   echo "   $(($(date +%s) - start)) s"
 done
 echo "== SHA256SUMS side by side (left: $eins, right: $zwei)"
-paste -d'|' <(awk '{ printf "%s  %s\n", substr($1, 1, 16), $2 }' "$eins/dist/SHA256SUMS") \
-            <(awk '{ printf "%s  %s\n", substr($1, 1, 16), $2 }' "$zwei/dist/SHA256SUMS") |
-  awk -F'|' '{ printf "%-62s %s %s\n", $1, ($1 == $2 ? "=" : "≠"), $2 }'
+paste -d'|' "$eins/dist/SHA256SUMS" "$zwei/dist/SHA256SUMS" |
+  awk -F'|' '{ split($1, l, "  "); split($2, r, "  ");
+               printf "%-40s %s  %s %s\n", l[2], l[1], ($1 == $2 ? "=" : "≠"), r[1] }'
 status=0
 for f in $( (cd "$eins/dist" && ls; cd "$zwei/dist" && ls) | sort -u); do
   [[ -f "$eins/dist/$f" && -f "$zwei/dist/$f" ]] || { echo "$f: only in one of them"; status=1; continue; }

@@ -58,20 +58,20 @@ zip_again() {
   python3 "$root/scripts/zip_fest.py" "$@"
 }
 
-if [[ -x "$root/scripts/build-win32.sh" ]]; then
+if [[ -f "$root/scripts/build-win32.sh" ]]; then
   echo "== the Windows program"
-  "$root/scripts/build-win32.sh"
+  bash "$root/scripts/build-win32.sh"
   made="$root/build-win32/grafische-darstellung-windows.zip"
   [[ -f "$made" ]] || { echo "release.sh: scripts/build-win32.sh made no $made" >&2; exit 1; }
   zip_again --from-zip "$made" "$dist/grafische-darstellung-windows-$version.zip"
 fi
 
-if [[ -x "$root/scripts/build-scorm.sh" ]]; then
+if [[ -f "$root/scripts/build-scorm.sh" ]]; then
   echo "== the Zeitleiste for learning platforms"
   # The package is wherever the script puts it: the one it has just made,
   # else the one there is.
   touch "$root/build-release/vor-scorm"
-  "$root/scripts/build-scorm.sh"
+  bash "$root/scripts/build-scorm.sh"
   found() { find "$root" -path "$root/dist" -prune -o -path '*/node_modules' -prune -o -name zeitleiste-scorm.zip "$@" -print; }
   made="$(found -newer "$root/build-release/vor-scorm" | head -n 1)"
   [[ -n "$made" ]] || made="$(found | head -n 1)"
