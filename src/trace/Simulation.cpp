@@ -244,7 +244,8 @@ std::string ToJson(const Event& e) {
                    (e.c < 0 ? "<" : e.c == 0 ? "=" : ">") + "\"";
             break;
         case Event::Range:
-            out += "\"range\":[" + std::to_string(e.a) + "," + std::to_string(e.b) + "],\"pivot\":" + std::to_string(e.c);
+            out += "\"range\":[" + std::to_string(e.a) + "," + std::to_string(e.b) +
+                   "],\"pivot\":" + std::to_string(e.c);
             break;
         case Event::Exchange: out += "\"exchange\":[" + std::to_string(e.a) + "," + std::to_string(e.b) + "]"; break;
         case Event::Carry: out += "\"carry\":[" + std::to_string(e.a) + "," + std::to_string(e.b) + "]"; break;
