@@ -6,6 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 web="${1:-$root/build-web}"
+[[ -d "$web" ]] && web="$(cd "$web" && pwd)"  # zip runs in another folder
 [[ -f "$web/zeitleiste.html" ]] || { echo "build-scorm: $web/zeitleiste.html is missing: run scripts/build-web.sh" >&2; exit 2; }
 stage="$(mktemp -d)"
 trap 'rm -rf "$stage"' EXIT
