@@ -201,6 +201,21 @@ const tests = {
     expectEqual(await checkedIndex(page), 2, 'a choice after the clicks');
   },
 
+  // A choice and a click on Start given in one task of the page (a quick
+  // hand, a tool that drives the page): the page takes its inputs oldest
+  // first, so the chosen procedure runs.
+  async auswahlUndStartInEinerAufgabe(page) {
+    const quick = values(timeline('--at', '0:select=4', '--at', '0:start'), 'Panel13', 'Left');
+    const tausch = values(timeline('--at', '0:start'), 'Panel13', 'Left');
+    expect(quick[1] !== tausch[1], 'X goes elsewhere in Quick Sort than in Tausch Sort');
+    await page.evaluate(() => {
+      document.querySelectorAll('.gd-item input')[4].click();
+      document.querySelector('.gd-client .gd-button').click();
+    });
+    await pointerReaches(page, 'X', quick[1], 5000);
+    expectEqual(await checkedIndex(page), 4, 'chosen item');
+  },
+
   async leertasteStartet(page) {
     const o = values(timeline('--at', '0:start'), 'Panel12', 'Left');
     await page.keyboard.press('Space');
@@ -309,4 +324,4 @@ if (!only.length || only.includes('ansage')) {
 await browser.close();
 server.close();
 console.log(failed ? `seite: ${failed} failed` : 'seite: all passed');
-process.exit(failed ? 1 : 0);
+process.exitCode = failed ? 1 : 0;
