@@ -201,6 +201,47 @@ const tests = {
     expectEqual(await checkedIndex(page), 2, 'a choice after the clicks');
   },
 
+  // A choice and a click on Start given in one task of the page (a quick
+  // hand, a tool that drives the page): the page takes its inputs oldest
+  // first, so the chosen procedure runs.
+  async auswahlUndStartInEinerAufgabe(page) {
+    const quick = values(timeline('--at', '0:select=4', '--at', '0:start'), 'Panel13', 'Left');
+    const tausch = values(timeline('--at', '0:start'), 'Panel13', 'Left');
+    expect(quick[1] !== tausch[1], 'X goes elsewhere in Quick Sort than in Tausch Sort');
+    await page.evaluate(() => {
+      document.querySelectorAll('.gd-item input')[4].click();
+      document.querySelector('.gd-client .gd-button').click();
+    });
+    await pointerReaches(page, 'X', quick[1], 5000);
+    expectEqual(await checkedIndex(page), 4, 'chosen item');
+  },
+
+  // A burst of clicks and choices in one task: the runs nest in the order
+  // the program's timeline gives for the same inputs at one moment, so the
+  // innermost run, the one that plays, is the one chosen last: its pointers
+  // move as the timeline moves them.
+  async gemischteEingabenInEinerAufgabe(page) {
+    const events = timeline('--at', '0:start', '--at', '0:select=3', '--at', '0:start', '--at', '0:select=4',
+                            '--at', '0:start');
+    const begun = events.filter((e) => e.run === 'begin');
+    expectEqual(begun.map((e) => [ITEMS[e.item], e.depth]),
+                [['Tausch Sort', 1], ['Einfügen Sort', 2], ['Quick Sort', 3]], 'the runs on the timeline');
+    const innermost = events.slice(events.indexOf(begun[2]));
+    const o = values(innermost, 'Panel12', 'Left'), x = values(innermost, 'Panel13', 'Left');
+    await page.evaluate(() => {
+      const start = document.querySelector('.gd-client .gd-button');
+      const items = document.querySelectorAll('.gd-item input');
+      start.click();
+      items[3].click();
+      start.click();
+      items[4].click();
+      start.click();
+    });
+    await pointerReaches(page, 'X', x[1], 10000);
+    await pointerReaches(page, 'O', o[2], 10000);
+    expectEqual(await checkedIndex(page), 4, 'chosen item');
+  },
+
   async leertasteStartet(page) {
     const o = values(timeline('--at', '0:start'), 'Panel12', 'Left');
     await page.keyboard.press('Space');
@@ -508,4 +549,4 @@ if (!only.length || only.includes('ansage')) {
 await browser.close();
 server.close();
 console.log(failed ? `seite: ${failed} failed` : 'seite: all passed');
-process.exit(failed ? 1 : 0);
+process.exitCode = failed ? 1 : 0;
