@@ -123,6 +123,7 @@ echo "== the window"
 # Starts the harness; sets pid, log and win (its X window: the client area).
 starte() {
     log="$work/log.$RANDOM"
+    : >"$log"  # before the program's own redirection, which a background start makes later
     wine "$w32/fenster_harness.exe" --tempo "$1" >"$log" 2>"$log.err" &
     pid=$!
     warte_auf '^ready$' || return 1
