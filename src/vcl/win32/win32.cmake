@@ -27,6 +27,8 @@ function(gd_resource name out)
   set(GD_MANIFEST ${CMAKE_BINARY_DIR}/resource/grafische_darstellung.manifest)
   configure_file(${GD_WIN32_DIR}/grafische_darstellung.manifest ${GD_MANIFEST} @ONLY)
   configure_file(${GD_WIN32_DIR}/grafische_darstellung.rc.in ${CMAKE_BINARY_DIR}/resource/${name}.rc @ONLY)
+  # The resource compiler reads the manifest, which the build does not see by itself.
+  set_source_files_properties(${CMAKE_BINARY_DIR}/resource/${name}.rc PROPERTIES OBJECT_DEPENDS ${GD_MANIFEST})
   set(${out} ${CMAKE_BINARY_DIR}/resource/${name}.rc PARENT_SCOPE)
 endfunction()
 
