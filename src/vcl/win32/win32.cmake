@@ -7,8 +7,9 @@ enable_language(RC)
 # What the Windows C library lacks (setenv) is declared for every source.
 add_compile_options(-include ${GD_WIN32_DIR}/Posix.h -Os -ffunction-sections -fdata-sections)
 add_compile_definitions(UNICODE _UNICODE _WIN32_WINNT=0x0A00 WINVER=0x0A00)
-# One file that runs everywhere: the compiler's runtime linked in, nothing
-# stripped that a reader of the bytes needs, and the same bytes every build.
+# One file that runs everywhere: the compiler's runtime linked in, symbols
+# stripped, unused sections dropped, and no link time in the header, so the
+# same source gives the same bytes.
 add_link_options(-static -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
 
 set(GD_CORE
