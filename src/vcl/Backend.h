@@ -27,8 +27,9 @@
 // (1) win32: MSAA annotation and UI Automation notification events, looked
 //     up at run time; Wine 8 has neither, so neither was heard by a screen
 //     reader.
-// win32 marks the program as not DPI-aware: at 150 % and 200 % Windows
-// scales the whole window as a picture (the right size, not sharp).
+// win32 scales its whole layout with the screen's resolution as it is when
+// the window opens (system DPI-aware); a window moved later to a monitor of
+// another scale keeps its size.
 #pragma once
 
 #include <cstdint>

@@ -24,6 +24,10 @@ lin="$(cd "$2" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 GRENZE=${GRENZE:-60}
+# A nested run takes about 800 bytes of stack under Wine 8 when it nests in
+# the program's passes, about 3 000 when it runs inside the window
+# procedures too (Wine 8 lets that nest past 64 runs, so only the stack tells).
+STAPEL_GRENZE=${STAPEL_GRENZE:-1500}
 # No process started here inherits what the caller left open (a lock that
 # takes turns with other tests: a Wine service outliving this script must not
 # hold it).
@@ -105,10 +109,10 @@ fi
 
 # --- The DLLs the program needs: only those of Windows itself.
 system_dlls='^(kernel32|user32|gdi32|msvcrt|ole32|oleaut32|oleacc|winmm|comctl32|uxtheme|advapi32|shell32|uiautomationcore)\.dll$'
-dlls=$(x86_64-w64-mingw32-objdump -p "$w32/grafische_darstellung.exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')
-fremde=$(grep -v -E "$system_dlls" <<<"$dlls")
 if ! teil dlls; then :
-elif [[ -n "$dlls" && -z "$fremde" ]]; then
+elif dlls=$(x86_64-w64-mingw32-objdump -p "$w32/grafische_darstellung.exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')
+    fremde=$(grep -v -E "$system_dlls" <<<"$dlls")
+    [[ -n "$dlls" && -z "$fremde" ]]; then
     ok "grafische_darstellung.exe needs only Windows' own DLLs"
 else
     fail "grafische_darstellung.exe needs DLLs outside Windows: $fremde"
@@ -119,6 +123,7 @@ echo "== the window"
 # Starts the harness; sets pid, log and win (its X window: the client area).
 starte() {
     log="$work/log.$RANDOM"
+    : >"$log"  # before the program's own redirection, which a background start makes later
     wine "$w32/fenster_harness.exe" --tempo "$1" >"$log" 2>"$log.err" &
     pid=$!
     warte_auf '^ready$' || return 1
@@ -291,7 +296,7 @@ beende
 # the system's window procedures (which Wine nests at most 64 deep), so
 # exactly 64 runs are in progress at the deepest and the other 6 refused.
 if ! teil siebzig; then :
-elif starte 400; then
+elif FENSTER_STAPEL=1 starte 400; then
     xdotool mousemove --window "$win" 402 298
     xdotool click --repeat 70 --delay 15 1
     warte_auf '^(begin|refused)' 70
@@ -300,6 +305,17 @@ elif starte 400; then
         ok "70 starts: 64 runs in progress at the deepest, 6 refused"
     else
         fail "70 starts: deepest ${tiefste:-none}, $(zaehle '^begin ') begun, $(zaehle '^refused$') refused"
+    fi
+    # The stack each nested run takes: its own frames and the program's
+    # pass, not a dispatch through the system's window procedures as well.
+    a1=$(sed -n 's/^stack depth=1 at=//p' "$log" | head -1)
+    a64=$(sed -n 's/^stack depth=64 at=//p' "$log" | head -1)
+    if [[ -n "$a1" && -n "$a64" ]]; then
+        je=$(((a1 - a64) / 63))
+        ((je <= STAPEL_GRENZE)) && ok "each nested run takes $je bytes of stack (at most $STAPEL_GRENZE)" ||
+            fail "each nested run takes $je bytes of stack (more than $STAPEL_GRENZE: does it run inside a window procedure?)"
+    else
+        fail "no stack addresses of depth 1 and 64"
     fi
     warte_auf '^end depth=1 ' && (($(zaehle '^end ') == 64)) && ok "all 64 runs end" ||
         fail "$(zaehle '^end ') runs ended"

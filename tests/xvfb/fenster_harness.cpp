@@ -12,6 +12,12 @@
 //   end depth=D waited=MS      (MS: all waits of the program so far, in ms)
 //   refused
 //   exit
+//
+// With FENSTER_STAPEL set in the environment, each begin is followed by
+//   stack depth=D at=A      (A: an address on the stack as the run begins)
+// so a test can see how much stack each nested run takes, and so what a run
+// nests in (the program's passes, or the system's window procedures too).
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,6 +48,11 @@ public:
     void Getauscht(int, int) override {}
     void LaufBeginnt(int item, int tiefe) override {
         std::printf("begin item=%d depth=%d\n", item, tiefe);
+        if (stapel) {
+            volatile char hier = 0;
+            std::printf("stack depth=%d at=%llu\n", tiefe,
+                        static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&hier)));
+        }
         std::fflush(stdout);
     }
     void LaufEndet(int tiefe) override {
@@ -53,6 +64,7 @@ public:
         std::fflush(stdout);
     }
     std::int64_t waited = 0;
+    const bool stapel = std::getenv("FENSTER_STAPEL") != nullptr;
 };
 
 }  // namespace

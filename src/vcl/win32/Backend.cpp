@@ -384,12 +384,7 @@ int Pump() {
 
 // Sleeps until a message arrives or WaitNs nanoseconds have passed.
 void Sleep(std::int64_t WaitNs) {
-    if (gWindows == 0 && gQueue.empty()) {
-        // Nothing can arrive: the simulated clock never waits, a real one
-        // without a window only sleeps.
-        if (gTimer == nullptr) return;
-    }
-    if (gTimer == nullptr) {
+    if (gTimer == nullptr) {  // no timer: the message wait's own time-out, in whole milliseconds
         MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>((WaitNs + 999999) / 1000000), QS_ALLINPUT,
                                     MWMO_INPUTAVAILABLE);
         return;

@@ -7,8 +7,9 @@ enable_language(RC)
 # What the Windows C library lacks (setenv) is declared for every source.
 add_compile_options(-include ${GD_WIN32_DIR}/Posix.h -Os -ffunction-sections -fdata-sections)
 add_compile_definitions(UNICODE _UNICODE _WIN32_WINNT=0x0A00 WINVER=0x0A00)
-# One file that runs everywhere: the compiler's runtime linked in, nothing
-# stripped that a reader of the bytes needs, and the same bytes every build.
+# One file that runs everywhere: the compiler's runtime linked in, symbols
+# stripped, unused sections dropped, and no link time in the header, so the
+# same source gives the same bytes.
 add_link_options(-static -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
 
 set(GD_CORE
@@ -27,6 +28,8 @@ function(gd_resource name out)
   set(GD_MANIFEST ${CMAKE_BINARY_DIR}/resource/grafische_darstellung.manifest)
   configure_file(${GD_WIN32_DIR}/grafische_darstellung.manifest ${GD_MANIFEST} @ONLY)
   configure_file(${GD_WIN32_DIR}/grafische_darstellung.rc.in ${CMAKE_BINARY_DIR}/resource/${name}.rc @ONLY)
+  # The resource compiler reads the manifest, which the build does not see by itself.
+  set_source_files_properties(${CMAKE_BINARY_DIR}/resource/${name}.rc PROPERTIES OBJECT_DEPENDS ${GD_MANIFEST})
   set(${out} ${CMAKE_BINARY_DIR}/resource/${name}.rc PARENT_SCOPE)
 endfunction()
 
