@@ -502,7 +502,6 @@ void Destroy(Handle* H) {
     for (Handle* f : gHandles)
         if (f->focus == H) f->focus = nullptr;
     gHandles.erase(std::remove(gHandles.begin(), gHandles.end(), H), gHandles.end());
-    win32::Forget(H->hwnd);
     if (H->hwnd != nullptr && IsWindow(H->hwnd)) {
         SetWindowLongPtrW(H->hwnd, GWLP_USERDATA, 0);
         if (H->systemProc != nullptr)
@@ -577,7 +576,6 @@ bool IsAncestor(Handle* Outer, Handle* Inner) {
 void ShowForm(Handle* Form) {
     Form->shown = true;
     if (Form->hwnd == nullptr) return;
-    win32::Shown(Form->hwnd);
     ShowWindow(Form->hwnd, SW_SHOWNORMAL);
     UpdateWindow(Form->hwnd);
     SetForegroundWindow(Form->hwnd);
@@ -630,7 +628,11 @@ void RunLoop() {
     }
 }
 
-void Announce(const std::string& Sentence) { win32::Announce(Sentence); }
+// The sentence is announced on the form the program names: a window not
+// shown (or none, on the simulated clock) announces nothing.
+void Announce(Handle* Form, const std::string& Sentence) {
+    if (Form != nullptr && Form->shown && Form->hwnd != nullptr) win32::Announce(Form->hwnd, Sentence);
+}
 
 }  // namespace backend
 }  // namespace vcl

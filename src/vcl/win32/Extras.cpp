@@ -18,7 +18,6 @@ namespace {
 IAccPropServices* gProps = nullptr;
 bool gPropsAsked = false;  // asked for once: a system without them is not asked again
 bool gCom = false;
-HWND gAnnouncer = nullptr;
 
 // Looked up at run time: Windows before 10 (1709) and Wine 8 lack the
 // notification event, and the program must still start there.
@@ -71,7 +70,6 @@ void FinalizeExtras() {
     gUia = nullptr;
     if (gCom) CoUninitialize();
     gCom = false;
-    gAnnouncer = nullptr;
 }
 
 // The name and description a screen reader reads for the control, put on
@@ -91,18 +89,12 @@ void Describe(backend::Handle*, HWND Window, const std::string& Name, const std:
                            description.c_str());
 }
 
-void Shown(HWND Form) { gAnnouncer = Form; }
-
-void Forget(HWND Window) {
-    if (Window != nullptr && Window == gAnnouncer) gAnnouncer = nullptr;
-}
-
 // A sentence through a UI Automation notification event on the window:
 // screen readers speak it without the focus or the picture changing.
-void Announce(const std::string& Sentence) {
-    if (gNotify == nullptr || gHostProvider == nullptr || gAnnouncer == nullptr) return;
+void Announce(HWND Form, const std::string& Sentence) {
+    if (gNotify == nullptr || gHostProvider == nullptr) return;
     IUnknown* provider = nullptr;
-    if (FAILED(gHostProvider(gAnnouncer, &provider)) || provider == nullptr) return;
+    if (FAILED(gHostProvider(Form, &provider)) || provider == nullptr) return;
     const std::wstring text = Wide(Sentence);
     BSTR b = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     BSTR activity = SysAllocString(L"grafische_darstellung");

@@ -21,13 +21,11 @@ bool BeginTimerPeriod();
 void EndTimerPeriod();
 
 // Screen readers: the accessible name and description of a control's
-// window, the window whose sentences are announced, and the announcement.
+// window, and a sentence announced on a form's window.
 void InitializeExtras();
 void FinalizeExtras();
 void Describe(backend::Handle* H, HWND Window, const std::string& Name, const std::string& Description);
-void Shown(HWND Form);
-void Forget(HWND Window);
-void Announce(const std::string& Sentence);
+void Announce(HWND Form, const std::string& Sentence);
 
 }  // namespace win32
 }  // namespace vcl

@@ -37,6 +37,11 @@ gd_resource(grafische_darstellung GD_RC)
 add_executable(grafische_darstellung WIN32 src/app/grafische_darstellung_P.cpp ${GD_RC})
 target_link_libraries(grafische_darstellung PRIVATE gd_win32_core)
 
+# Numbers with a point or an exponent are read by fast_float, header only:
+# the system's copy serves the cross build too.
+find_path(GD_FAST_FLOAT_DIR fast_float.h PATHS /usr/include PATH_SUFFIXES fast_float NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set_source_files_properties(src/trace/Argumente.cpp PROPERTIES INCLUDE_DIRECTORIES ${GD_FAST_FLOAT_DIR})
+
 # The trace driver: the node driver's command line and timeline, --gif
 # refused. Its stdout and stderr are in binary mode, so each line ends in LF
 # as on Linux, not CR LF.
