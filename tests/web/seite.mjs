@@ -387,7 +387,7 @@ tests.strengeLernplattform = async (unused, browser) => {
             if (file === 'zeitleiste.html') continue;
             const o = values(timeline('--at', '0:start'), 'Panel12', 'Left');
             await startButton(page).click();
-            await pointerReaches(page, 'O', o[2], 10000);
+            await pointerReaches(page, 'O', o[1]);
             continue;
           }
           const message = page.locator('#gd-root [role="alert"]').filter({ hasText: 'Das Programm kann hier nicht starten.' });
@@ -404,10 +404,10 @@ tests.strengeLernplattform = async (unused, browser) => {
       try {
         const page = await context.newPage();
         await page.goto(pageUrl(join(dir, file)));
-        const shown = page.locator('#gd-root').getByText('Das Programm kann hier nicht starten.').filter({ visible: true });
-        expectEqual(await shown.count(), 1, `${file} without JavaScript: messages shown`);
-        expect(await shown.isVisible(), `${file} without JavaScript: the message is seen`);
-        expect((await page.locator('#gd-root').innerText()).includes('JavaScript ist in diesem Browser ausgeschaltet'),
+        // What is rendered, once: the message for no JavaScript, not the one for a blocked start.
+        const shown = await page.locator('#gd-root').innerText();
+        expectEqual(shown.split('Das Programm kann hier nicht starten.').length - 1, 1, `${file} without JavaScript: messages shown`);
+        expect(shown.includes('JavaScript ist in diesem Browser ausgeschaltet'),
                `${file} without JavaScript: the reason`);
       } finally {
         await context.close();
