@@ -336,6 +336,9 @@ tests.hoherKontrast = async (unused, browser) => {
     await page.goto(pageUrl(html));
     await page.waitForSelector('.gd-window', { state: 'visible' });
     expect(await page.evaluate(() => matchMedia('(forced-colors: active)').matches), 'forced colours are on');
+    // The program chooses the first procedure as the window opens.
+    await page.waitForFunction(() => document.querySelector('.gd-item input:checked'), null, { timeout: 5000 });
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     const client = await page.locator('.gd-client').boundingBox();
     const px = await pixels(page, { x: client.x, y: client.y, width: 632, height: 330 });
     const at = (x, y) => { const i = (y * 632 + x) * 4; return '#' + [px[i], px[i + 1], px[i + 2]].map((v) => v.toString(16).padStart(2, '0')).join('').toUpperCase(); };
