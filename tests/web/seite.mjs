@@ -345,14 +345,17 @@ tests.hoherKontrast = async (unused, browser) => {
     for (const [what, x, y, colour] of [['pointer O', 50, 105, '#FF0000'], ['pointer X', 50, 135, '#00FF00'],
                                          ['card face', 33, 160, '#F0F0F0'], ['card bottom edge', 38, 201, '#A0A0A0']])
       expectEqual(at(x, y), colour, `forced colours: ${what}`);
-    // The middle of each radio button: the chosen one differs from all the others.
-    const middles = [];
+    // The pixels of each radio button that are not the background: the
+    // chosen one has clearly more than any other.
+    const inked = [];
     for (let i = 0; i < 5; i++) {
       const b = await page.locator('.gd-item input').nth(i).boundingBox();
-      const p = await pixels(page, { x: Math.round(b.x + b.width / 2) - 1, y: Math.round(b.y + b.height / 2) - 1, width: 1, height: 1 });
-      middles.push(p.slice(0, 3).join(','));
+      const p = await pixels(page, { x: Math.round(b.x), y: Math.round(b.y), width: Math.round(b.width), height: Math.round(b.height) });
+      let n = 0;
+      for (let k = 0; k < p.length; k += 4) if (p[k] + p[k + 1] + p[k + 2] < 600) n++;
+      inked.push(n);
     }
-    expect(middles.slice(1).every((m) => m !== middles[0]), `forced colours: the chosen item is not seen: ${middles.join(' / ')}`);
+    expect(inked.slice(1).every((n) => n + 20 < inked[0]), `forced colours: the chosen item is not seen: ${inked.join(' / ')}`);
   } finally {
     await context.close();
   }
