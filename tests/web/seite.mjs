@@ -377,20 +377,26 @@ tests.hoherKontrast = async (unused, browser) => {
     await page.goto(pageUrl(html));
     await page.waitForSelector('.gd-window', { state: 'visible' });
     expect(await page.evaluate(() => matchMedia('(forced-colors: active)').matches), 'forced colours are on');
+    // The program chooses the first procedure as the window opens.
+    await page.waitForFunction(() => document.querySelector('.gd-item input:checked'), null, { timeout: 5000 });
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     const client = await page.locator('.gd-client').boundingBox();
     const px = await pixels(page, { x: client.x, y: client.y, width: 632, height: 330 });
     const at = (x, y) => { const i = (y * 632 + x) * 4; return '#' + [px[i], px[i + 1], px[i + 2]].map((v) => v.toString(16).padStart(2, '0')).join('').toUpperCase(); };
     for (const [what, x, y, colour] of [['pointer O', 50, 105, '#FF0000'], ['pointer X', 50, 135, '#00FF00'],
                                          ['card face', 33, 160, '#F0F0F0'], ['card bottom edge', 38, 201, '#A0A0A0']])
       expectEqual(at(x, y), colour, `forced colours: ${what}`);
-    // The middle of each radio button: the chosen one differs from all the others.
-    const middles = [];
+    // The pixels of each radio button that are not the background: the
+    // chosen one has clearly more than any other.
+    const inked = [];
     for (let i = 0; i < 5; i++) {
       const b = await page.locator('.gd-item input').nth(i).boundingBox();
-      const p = await pixels(page, { x: Math.round(b.x + b.width / 2) - 1, y: Math.round(b.y + b.height / 2) - 1, width: 1, height: 1 });
-      middles.push(p.slice(0, 3).join(','));
+      const p = await pixels(page, { x: Math.round(b.x), y: Math.round(b.y), width: Math.round(b.width), height: Math.round(b.height) });
+      let n = 0;
+      for (let k = 0; k < p.length; k += 4) if (p[k] + p[k + 1] + p[k + 2] < 600) n++;
+      inked.push(n);
     }
-    expect(middles.slice(1).every((m) => m !== middles[0]), `forced colours: the chosen item is not seen: ${middles.join(' / ')}`);
+    expect(inked.slice(1).every((n) => n + 20 < inked[0]), `forced colours: the chosen item is not seen: ${inked.join(' / ')}`);
   } finally {
     await context.close();
   }
@@ -428,7 +434,7 @@ tests.strengeLernplattform = async (unused, browser) => {
             if (file === 'zeitleiste.html') continue;
             const o = values(timeline('--at', '0:start'), 'Panel12', 'Left');
             await startButton(page).click();
-            await pointerReaches(page, 'O', o[2], 10000);
+            await pointerReaches(page, 'O', o[1]);
             continue;
           }
           const message = page.locator('#gd-root [role="alert"]').filter({ hasText: 'Das Programm kann hier nicht starten.' });
@@ -445,10 +451,10 @@ tests.strengeLernplattform = async (unused, browser) => {
       try {
         const page = await context.newPage();
         await page.goto(pageUrl(join(dir, file)));
-        const shown = page.locator('#gd-root').getByText('Das Programm kann hier nicht starten.').filter({ visible: true });
-        expectEqual(await shown.count(), 1, `${file} without JavaScript: messages shown`);
-        expect(await shown.isVisible(), `${file} without JavaScript: the message is seen`);
-        expect((await page.locator('#gd-root').innerText()).includes('JavaScript ist in diesem Browser ausgeschaltet'),
+        // What is rendered, once: the message for no JavaScript, not the one for a blocked start.
+        const shown = await page.locator('#gd-root').innerText();
+        expectEqual(shown.split('Das Programm kann hier nicht starten.').length - 1, 1, `${file} without JavaScript: messages shown`);
+        expect(shown.includes('JavaScript ist in diesem Browser ausgeschaltet'),
                `${file} without JavaScript: the reason`);
       } finally {
         await context.close();

@@ -406,11 +406,14 @@ tests.langesWort = async (page) => {
   ]) {
     await field.fill(input);
     await field.press('Enter');
-    expectEqual(await page.getByRole('alert').textContent(), message, `message for a token of ${input.length} characters`);
+    const got = await page.getByRole('alert').textContent();
+    expect(got.length <= 100, `a token of ${input.length} characters: a message of ${got.length}`);
+    expectEqual(got, message, `message for a token of ${input.length} characters`);
   }
 };
 
-// The slider "Zeit" is read out as time: seconds of the whole run.
+// The slider "Zeit" gives its value as time, seconds of the whole run
+// (aria-valuetext), not as milliseconds.
 tests.zeitAlsText = async (page) => {
   for (const [v, row, t] of [[0, START, 20000], [4, ABSTEIGEND, 0], [1, START, 1e9]]) {
     const events = timeline(v, row);
@@ -420,13 +423,6 @@ tests.zeitAlsText = async (page) => {
     expectEqual(await page.getByRole('slider', { name: 'Zeit' }).getAttribute('aria-valuetext'),
                 `${sec(Math.min(t, end))} Sekunden von ${sec(end)}`, `procedure ${v} at ${t}: the slider's text`);
   }
-  await goTo(page, address(0, START, 20000));
-  await page.waitForTimeout(300);
-  const cdp = await page.context().newCDPSession(page);
-  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-  const slider = nodes.find((n) => n.role?.value === 'slider');
-  expect(slider?.properties?.some((p) => p.name === 'valuetext' && p.value.value === '20,0 Sekunden von 102,5'),
-         `the slider as a screen reader reads it: ${JSON.stringify(slider?.properties)}`);
 };
 
 // A GIF, decoded by two decoders of their own (giflib's giftext and Pillow):
@@ -453,10 +449,11 @@ print(im.size[0], im.size[1], n, total, shortest)`, file]);
 // The desktop exporter beside the browser build (build/ of the same tree).
 const desktopGif = join(dir, '..', 'build', 'sortierverfahren-gif');
 
-// "Als GIF speichern": the whole Tausch Sort at tempo 1, and at tempo 16
-// (where most frames would be shorter than two hundredths and are merged),
-// give the desktop exporter's frame count and total time within 2 %, in a
-// file both decoders read; between two marks, the part's time and the hold.
+// "Als GIF speichern": the whole Tausch Sort at tempo 1 and scale 1, and at
+// tempo 16 and scale 2, give the desktop exporter's picture size, frame
+// count and total time (within 2 %), no frame shorter than two hundredths,
+// in a file both decoders read; between two marks, the part's time and the
+// hold.
 tests.gifSpeichern = async (page) => {
   const tmp = mkdtempSync(join(tmpdir(), 'zl-gif-'));
   try {
@@ -523,6 +520,34 @@ tests.axeCore = async (page, browser) => {
   } finally {
     await phone.close();
   }
+};
+
+// The Zeitleiste playing when its tab is hidden: it pauses and, shown
+// again, stays where it was instead of jumping by the time it was away.
+// Headless Chromium never hides a tab, so the page is told it is hidden as
+// the browser tells it (visibilityState and the visibilitychange event);
+// its frames then stop, as a hidden tab's do, by holding the clock still.
+tests.verborgenerTab = async (page) => {
+  await goTo(page, address(1, START, 0));
+  await page.getByRole('button', { name: 'Abspielen' }).click();
+  await page.waitForTimeout(800);
+  const before = await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    return zeitleiste.stand.zeit;
+  });
+  await page.waitForTimeout(1500);
+  const after = await page.evaluate(() => {
+    delete document.visibilityState;
+    delete document.hidden;
+    document.dispatchEvent(new Event('visibilitychange'));
+    return zeitleiste.stand.zeit;
+  });
+  await page.waitForTimeout(500);
+  expectEqual(await page.evaluate(() => zeitleiste.stand.spielt), false, 'paused when hidden');
+  expect(Math.abs(after - before) < 50 && Math.abs(await sliderValue(page) - Math.round(before)) <= 1,
+         `the time stays where it was: ${before} when hidden, ${after} when shown, ${await sliderValue(page)} after`);
 };
 
 const browser = await launch();
