@@ -316,7 +316,8 @@ tests.handyUndTablet = async (unused, browser) => {
       expect(scrollW <= innerW, `${at}: the page scrolls sideways (${scrollW} > ${innerW})`);
       const pic = await page.locator('#gd-root .gd-window').boundingBox();
       expect(pic.x >= 0 && pic.x + pic.width <= width + 0.5, `${at}: the picture off the screen: ${JSON.stringify(pic)}`);
-      const controls = await page.locator('.zl button, .zl select, .zl input').evaluateAll((els) => els.map((e) => {
+      // The controls shown (answers and results appear only in a Vorhersage).
+      const controls = await page.locator('.zl button, .zl select, .zl input').evaluateAll((els) => els.filter((e) => e.getClientRects().length > 0).map((e) => {
         const r = e.getBoundingClientRect();
         return [e.id || e.textContent, r.x, r.y, r.width, r.height];
       }));
@@ -420,8 +421,12 @@ tests.zeitAlsText = async (page) => {
     const end = events.filter((e) => e.run === 'end' && e.depth === 1)[0].t;
     await goTo(page, address(v, row, t));
     const sec = (ms) => (ms / 1000).toFixed(1).replace('.', ',');
-    expectEqual(await page.getByRole('slider', { name: 'Zeit' }).getAttribute('aria-valuetext'),
-                `${sec(Math.min(t, end))} Sekunden von ${sec(end)}`, `procedure ${v} at ${t}: the slider's text`);
+    // The time, then the counters up to that moment (their figures are the
+    // counters' test's business).
+    const text = await page.getByRole('slider', { name: 'Zeit' }).getAttribute('aria-valuetext');
+    const zeit = `${sec(Math.min(t, end))} Sekunden von ${sec(end)}`;
+    expect(text.startsWith(zeit) && /^(, Vergleiche: \d+, Vertauschungen: \d+)?$/.test(text.slice(zeit.length)),
+           `procedure ${v} at ${t}: the slider's text is "${text}", expected "${zeit}" and the counters`);
   }
 };
 
