@@ -1,7 +1,8 @@
 // The clock's contract: what every driver beneath Warte keeps, as one table
 // of cases run against each of them (the real clock over Qt and the
 // simulated clock in test_uhr, the real clock over the browser back end
-// under node in tests/web/uhr_vertrag.cpp).
+// under node in tests/web/uhr_vertrag.cpp, the real clock over the Windows
+// back end under Wine in tests/win32/uhr_vertrag.cpp).
 //
 // A driver joins by implementing UhrTreiber (a few lines: make its clock,
 // post an input from outside the program, say how late it may be) and

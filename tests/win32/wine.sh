@@ -16,7 +16,7 @@
 #
 # Every process is started and ended here by its pid. Each wait is bounded by
 # $GRENZE seconds, which only stops a hung test. TEILE (such as
-# TEILE="fenster siebzig") runs only the named parts: zeitleisten, dlls,
+# TEILE="fenster siebzig") runs only the named parts: zeitleisten, uhr, dlls,
 # fenster, tasten, schliessen, siebzig, dpi.
 set -uo pipefail
 w32="$(cd "$1" && pwd)"
@@ -65,7 +65,7 @@ wine_ende() {
 trap aufraeumen EXIT
 passed=0
 failed=0
-TEILE=" ${TEILE:-zeitleisten dlls fenster tasten schliessen siebzig dpi} "
+TEILE=" ${TEILE:-zeitleisten uhr dlls fenster tasten schliessen siebzig dpi} "
 teil() { [[ "$TEILE" == *" $1 "* ]]; }
 ok() { echo "ok: $1"; passed=$((passed + 1)); }
 fail() { echo "FAILED: $1"; failed=$((failed + 1)); }
@@ -105,6 +105,16 @@ elif node "$root/tests/web/zeitleisten.mjs" "$w32/grafische_darstellung_trace.ex
 else
     grep -v '^ok ' "$work/zeitleisten"
     fail "the Windows trace driver"
+fi
+
+# --- The clock's contract, as on Linux and in the browser.
+if ! teil uhr; then :
+elif wine "$w32/uhr_vertrag.exe" </dev/null >"$work/uhr" 2>"$work/uhr.err"; then
+    ok "the clock's contract on the Windows back end: $(tail -n 1 "$work/uhr")"
+else
+    grep -v '^ok: ' "$work/uhr"
+    head -c 600 "$work/uhr.err"
+    fail "the clock's contract on the Windows back end"
 fi
 
 # --- The DLLs the program needs: only those of Windows itself.

@@ -54,6 +54,11 @@ target_link_libraries(grafische_darstellung_trace PRIVATE gd_win32_core)
 add_executable(fenster_harness tests/xvfb/fenster_harness.cpp src/vcl/win32/BinaryStdout.cpp)
 target_link_libraries(fenster_harness PRIVATE gd_win32_core)
 
+# The clock's contract (tests/UhrVertrag.h) on this back end, under Wine.
+add_executable(uhr_vertrag tests/win32/uhr_vertrag.cpp src/vcl/win32/BinaryStdout.cpp)
+target_include_directories(uhr_vertrag PRIVATE tests)
+target_link_libraries(uhr_vertrag PRIVATE gd_win32_core)
+
 # Reads the window as Windows sees it, for the window tests under Wine.
 add_executable(wfenster tests/win32/wfenster.cpp src/vcl/win32/BinaryStdout.cpp)
 
