@@ -5,7 +5,8 @@ set(GD_CORE
   src/vcl/Classes.cpp src/vcl/Controls.cpp src/vcl/Forms.cpp src/vcl/Clock.cpp src/vcl/Graphics.cpp
   src/vcl/Announce.cpp src/vcl/web/Backend.cpp
   src/app/grafische_Darstellung.cpp src/app/Unit_Hilfe.cpp src/app/Vorlesetexte.cpp src/app/Erzaehler.cpp)
-add_compile_options(-Os -fno-exceptions)
+# Optimised for size: the page is one file a teacher sends or uploads.
+add_compile_options(-Oz -fno-exceptions)
 add_library(gd_web_core STATIC ${GD_CORE})
 target_include_directories(gd_web_core PUBLIC src src/app)
 
@@ -15,7 +16,9 @@ set(GD_ASYNCIFY_STACK 65536 CACHE STRING "Bytes Asyncify may use to keep the sta
 # Asyncify instruments every function that might be on the stack while a
 # pass sleeps. These never are: building the form, the property setters and
 # what they notify (the screen-reader texts, the narrator), the back end's
-# create and set functions. Leaving them out keeps the page under 150 KB;
+# create and set functions, the procedures' reports to the observer (every
+# function of a TBeobachter&: the narrator listens and never sleeps).
+# Leaving them out keeps the page under 160 KB;
 # the page tests' nested runs, closes and keys show nothing was left out
 # that sleeps.
 # Every pattern must match a function of the program (the optimizer inlines
@@ -25,7 +28,7 @@ set(GD_ASYNCIFY_NEVER_SLEEP
   "'*Erzaehler*','*TTexte*','*Vorlesetexte*'"
   "'*LoadResource*','*FormCreate*','*TComponent*','*Finalize*'"
   "'*TControl::Set*','*TControl::Written*','*TRadioGroup::Set*','*TRadioGroup::Arrange*'"
-  "'*backend::Set*','*Melde*'")
+  "'*backend::Set*','*Melde*','*TBeobachter&*'")
 list(JOIN GD_ASYNCIFY_NEVER_SLEEP "," GD_ASYNCIFY_NEVER_SLEEP)
 # The pages' shells take the window's look from one file.
 file(READ ${GD_WEB_DIR}/fenster.css GD_FENSTER_CSS)
@@ -37,7 +40,7 @@ configure_file(${GD_WEB_DIR}/shell.html ${CMAKE_BINARY_DIR}/shell/programm.html 
 configure_file(${PROJECT_SOURCE_DIR}/src/zeitleiste/shell.html ${CMAKE_BINARY_DIR}/shell/zeitleiste.html @ONLY)
 
 set(GD_WEB_LINK
-  -Os -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['gd_sleep']" -sASYNCIFY_STACK_SIZE=${GD_ASYNCIFY_STACK}
+  -Oz -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['gd_sleep']" -sASYNCIFY_STACK_SIZE=${GD_ASYNCIFY_STACK}
   "-sASYNCIFY_REMOVE=[${GD_ASYNCIFY_NEVER_SLEEP}]"
   -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sDISABLE_EXCEPTION_CATCHING=1
   --js-library ${GD_WEB_DIR}/library.js)
