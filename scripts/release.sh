@@ -68,13 +68,9 @@ fi
 
 if [[ -f "$root/scripts/build-scorm.sh" ]]; then
   echo "== the Zeitleiste for learning platforms"
-  # The package is wherever the script puts it: the one it has just made,
-  # else the one there is.
-  touch "$root/build-release/vor-scorm"
-  bash "$root/scripts/build-scorm.sh"
-  found() { find "$root" -path "$root/dist" -prune -o -path '*/node_modules' -prune -o -name zeitleiste-scorm.zip "$@" -print; }
-  made="$(found -newer "$root/build-release/vor-scorm" | head -n 1)"
-  [[ -n "$made" ]] || made="$(found | head -n 1)"
+  # Packed from the page of this release, not from any other build.
+  bash "$root/scripts/build-scorm.sh" "$root/build-release-web" >/dev/null
+  made="$root/build-release-web/zeitleiste-scorm.zip"
   [[ -f "$made" ]] || { echo "release.sh: scripts/build-scorm.sh made no zeitleiste-scorm.zip" >&2; exit 1; }
   zip_again --from-zip "$made" "$dist/zeitleiste-scorm.zip"
 fi
