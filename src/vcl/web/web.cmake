@@ -90,9 +90,9 @@ set(GD_ZL_LINK ${GD_WEB_LINK})
 list(FILTER GD_ZL_LINK EXCLUDE REGEX "^-sASYNCIFY_REMOVE=")
 target_link_options(zeitleiste PRIVATE ${GD_ZL_LINK}
   -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${CMAKE_BINARY_DIR}/shell/zeitleiste.html --pre-js ${GD_ZL_DIR}/zeitleiste.js
-  "SHELL:--pre-js ${GD_ZL_DIR}/gifenc/gifenc.js" "SHELL:--pre-js ${GD_ZL_DIR}/gif.js"
-  "SHELL:--pre-js ${GD_ZL_DIR}/zaehler.js" "SHELL:--pre-js ${GD_ZL_DIR}/vorhersage.js" "SHELL:--pre-js ${GD_ZL_DIR}/scorm.js"
-  "SHELL:--pre-js ${GD_ZL_DIR}/vergleich.js"
+  "SHELL:--pre-js \"${GD_ZL_DIR}/gifenc/gifenc.js\"" "SHELL:--pre-js \"${GD_ZL_DIR}/gif.js\""
+  "SHELL:--pre-js \"${GD_ZL_DIR}/zaehler.js\"" "SHELL:--pre-js \"${GD_ZL_DIR}/vorhersage.js\"" "SHELL:--pre-js \"${GD_ZL_DIR}/scorm.js\""
+  "SHELL:--pre-js \"${GD_ZL_DIR}/vergleich.js\""
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']" "-sASYNCIFY_ONLY=['main']")
 
 # The clock's contract on the real clock over this back end, under node (tests/web/uhr_vertrag.cpp).
