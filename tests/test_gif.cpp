@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "TestHilfe.h"
@@ -32,6 +33,7 @@ struct Gif {
     std::int64_t played = 0;  // the same as browsers play them: a delay under 2 as 10
     int shortest = 1 << 30;   // the shortest delay of a frame
     bool loops = false;
+    int repeated = 0;  // frames whose picture is the one before
     vcl::TBitmap first, last;  // the first frame, and the picture after the last
 };
 
@@ -52,6 +54,7 @@ Gif Decode(const std::string& path) {
     out.height = g->SHeight;
     out.frames = g->ImageCount;
     vcl::TBitmap canvas{g->SWidth, g->SHeight, std::vector<std::uint32_t>(std::size_t(g->SWidth * g->SHeight), 0)};
+    vcl::TBitmap shown;
     for (int i = 0; i < g->ImageCount; ++i) {
         const SavedImage& s = g->SavedImages[i];
         GraphicsControlBlock gcb{};
@@ -72,6 +75,8 @@ Gif Decode(const std::string& path) {
                     std::uint32_t(c.Red) << 16 | std::uint32_t(c.Green) << 8 | c.Blue;
             }
         if (i == 0) out.first = canvas;
+        if (i > 0 && canvas.Pixels == shown.Pixels) ++out.repeated;
+        shown = canvas;
     }
     out.last = canvas;
     DGifCloseFile(g, &code);
@@ -144,8 +149,9 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 class GifRun : public ::testing::TestWithParam<Case> {};
 
 // Frames: one for the opening window and one for each later moment with a
-// visible write or a click, moments closer than the GIF's hundredth of a
-// second sharing one; delays: the whole timeline plus the hold.
+// visible write or a click that changes the picture, moments closer than the
+// GIF's hundredth of a second sharing one; no frame repeats the picture
+// before it; delays: the whole timeline plus the hold.
 TEST_P(GifRun, FramesDelaysAndPictures) {
     const Case& c = GetParam();
     const std::string path = TempName(std::string(c.name) + ".gif");
@@ -157,10 +163,28 @@ TEST_P(GifRun, FramesDelaysAndPictures) {
     std::set<std::uint64_t> moments = {0};
     for (const Event& e : x.events)
         if (e.type == Event::Set || (e.type == Event::Input && e.input != Action::Close)) moments.insert(e.t);
+    // The window as it stands just after each moment, all in one replay.
+    std::map<std::uint64_t, vcl::TBitmap> after;
+    std::vector<trace::Input> replay = c.inputs;
+    for (std::uint64_t t : moments)
+        replay.push_back(CallAt(t + 1, [&after, t, &c] {
+            vcl::PaintClientArea(*vcl::Application.MainForm(), c.scale, after[t]);
+        }));
+    Simulate(replay);
+    ASSERT_EQ(after.size(), moments.size());
     std::set<long long> hundredths;
-    for (std::uint64_t t : moments) hundredths.insert(std::llround(static_cast<double>(t) / (10 * c.speed)));
+    std::size_t changes = 0;
+    const vcl::TBitmap* before = nullptr;
+    for (const auto& [t, picture] : after) {
+        if (before == nullptr || picture.Pixels != before->Pixels) {
+            hundredths.insert(std::llround(static_cast<double>(t) / (10 * c.speed)));
+            ++changes;
+        }
+        before = &picture;
+    }
     EXPECT_EQ(gif.frames, static_cast<int>(hundredths.size()));
-    EXPECT_EQ(moments.size() - hundredths.size(), c.folded);
+    EXPECT_EQ(changes - hundredths.size(), c.folded);
+    EXPECT_EQ(gif.repeated, 0) << "frames that show the picture of the frame before";
 
     const double duration = static_cast<double>(x.events.back().t + trace::kGifHoldMs) / c.speed;
     EXPECT_LE(std::abs(static_cast<double>(gif.delays) * 10 - duration), 5.0);
@@ -191,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
              {At(0, Action::Select, 3), At(0, Action::Start), At(50000, Action::Select, 1), At(50000, Action::Start)},
              1,
              1},
-        Case{"nested", {At(0, Action::Select, 3), At(0, Action::Start), At(20000, Action::Start)}, 1, 1, false, 1},
+        Case{"nested", {At(0, Action::Select, 3), At(0, Action::Start), At(20000, Action::Start)}, 1, 1, false},
+        Case{"quick", {At(0, Action::Select, 4), At(0, Action::Start)}, 1, 1},
         Case{"fast", {At(700, Action::Select, 3), At(700, Action::Start)}, 4, 1},
         Case{"projector", {At(700, Action::Select, 3), At(700, Action::Start)}, 1, 2}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });

@@ -48,6 +48,9 @@ bool GifExport::Run(const Options& options, const Sink& sink, std::string& error
         vcl::TForm* form = vcl::Application.MainForm();
         if (!failure.empty() || form == nullptr) return;
         vcl::PaintClientArea(*form, options.scale, painted);
+        // A write that leaves the picture as it is (a card set to the place
+        // it already has) starts no frame: the one shown goes on.
+        if (pending && painted.Pixels == waiting.Pixels) return;
         // A picture that would be shown for less than the shortest delay
         // gives way to the next one, which is shown from its moment on: the
         // frames' delays still add up to the timeline's.

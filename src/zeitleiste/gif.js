@@ -140,7 +140,11 @@
   function stand(t) { return JSON.parse(Module.UTF8ToString(Module._zl_stand(t))); }
 
   // Encodes the frames; calls fortschritt(done, all) between slices.
-  // Resolves to the GIF's bytes, or null when the setup changed meanwhile.
+  // Resolves to {bytes, frames}, or null when the setup changed meanwhile.
+  // A frame whose picture is the one before (a card set to the place it
+  // has, two equal cards exchanged) is no frame of its own: its time goes
+  // to the frame before, so each frame is written once the next one shows
+  // a change.
   function kodiere(frames, scale, fortschritt) {
     var leiste = zeitleiste.stand.leiste;
     var a = aufbau();
@@ -150,9 +154,21 @@
     canvas.height = H;
     var g = canvas.getContext('2d', { willReadFrequently: true });
     var pal = palette(), cache = new Map();
-    var shown = new Uint8Array(W * H), index = new Uint8Array(W * H);
+    // shown: what the written frames show; held: the frame not yet written.
+    var shown = new Uint8Array(W * H), held = new Uint8Array(W * H), next = new Uint8Array(W * H);
+    var index = new Uint8Array(W * H);
     var gif = gifenc.GIFEncoder();
-    var k = 0;
+    var k = 0, written = 0, heldDelay = -1;
+    function schreibe() {
+      for (var i = 0; i < held.length; i++) {
+        // What the frame before already shows stays (transparent).
+        index[i] = written > 0 && shown[i] === held[i] ? TRANSPARENT : held[i];
+        shown[i] = held[i];
+      }
+      gif.writeFrame(index, W, H, { palette: pal, delay: heldDelay * 10, transparent: written > 0,
+                                    transparentIndex: TRANSPARENT, dispose: 1, repeat: 0 });
+      written++;
+    }
     return new Promise(function (fertig) {
       function scheibe() {
         if (zeitleiste.stand.leiste !== leiste) { fertig(null); return; }
@@ -160,24 +176,26 @@
         for (; k < frames.length && performance.now() < bis; k++) {
           g.setTransform(scale, 0, 0, scale, 0, 0);
           male(g, a, stand(frames[k].t));
-          var px = new Uint32Array(g.getImageData(0, 0, W, H).data.buffer);
+          var px = new Uint32Array(g.getImageData(0, 0, W, H).data.buffer), same = heldDelay >= 0;
           for (var i = 0; i < px.length; i++) {
             var c = px[i], j = cache.get(c);
             if (j === undefined) {
               j = gifenc.nearestColorIndex(pal, [c & 255, (c >> 8) & 255, (c >> 16) & 255]);
               cache.set(c, j);
             }
-            // What the frame before already shows stays (transparent).
-            index[i] = k > 0 && shown[i] === j ? TRANSPARENT : j;
-            shown[i] = j;
+            next[i] = j;
+            if (j !== held[i]) same = false;
           }
-          gif.writeFrame(index, W, H, { palette: pal, delay: frames[k].delay * 10, transparent: k > 0,
-                                        transparentIndex: TRANSPARENT, dispose: 1, repeat: 0 });
+          if (same) { heldDelay += frames[k].delay; continue; }
+          if (heldDelay >= 0) schreibe();
+          var t = held; held = next; next = t;
+          heldDelay = frames[k].delay;
         }
         fortschritt(k, frames.length);
         if (k < frames.length) { setTimeout(scheibe, 0); return; }
+        schreibe();
         gif.finish();
-        fertig(gif.bytes());
+        fertig({ bytes: gif.bytes(), frames: written });
       }
       setTimeout(scheibe, 0);
     });
@@ -217,10 +235,11 @@
     meldung.textContent = 'Das GIF entsteht …';
     var name = $('zl-verfahren').selectedOptions[0].text.toLowerCase().replace(/ /g, '-').replace('ä', 'ae').replace('ü', 'ue') + '.gif';
     var start = performance.now();
-    return kodiere(frames, scale, function (k, n) { balken.value = k / n; }).then(function (bytes) {
+    return kodiere(frames, scale, function (k, n) { balken.value = k / n; }).then(function (gifDatei) {
       knopf.disabled = false;
       balken.hidden = true;
-      if (!bytes) { meldung.textContent = 'Das GIF ist abgebrochen: Verfahren oder Reihe wurden geändert.'; return; }
+      if (!gifDatei) { meldung.textContent = 'Das GIF ist abgebrochen: Verfahren oder Reihe wurden geändert.'; return; }
+      var bytes = gifDatei.bytes;
       var url = URL.createObjectURL(new Blob([bytes], { type: 'image/gif' }));
       var link = document.createElement('a');
       link.href = url;
@@ -229,9 +248,9 @@
       link.click();
       link.remove();
       setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
-      meldung.textContent = 'GIF gespeichert: ' + name + ', ' + frames.length + ' Bilder, ' +
+      meldung.textContent = 'GIF gespeichert: ' + name + ', ' + gifDatei.frames + ' Bilder, ' +
                             Math.max(1, Math.round(bytes.length / 1024)) + ' KB.';
-      zeitleiste.gif = { frames: frames.length, bytes: bytes.length, ms: performance.now() - start };
+      zeitleiste.gif = { frames: gifDatei.frames, bytes: bytes.length, ms: performance.now() - start };
     });
   }
 

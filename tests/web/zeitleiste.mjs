@@ -455,10 +455,11 @@ print(im.size[0], im.size[1], n, total, shortest)`, file]);
 const desktopGif = join(dir, '..', 'build', 'sortierverfahren-gif');
 
 // "Als GIF speichern": the whole Tausch Sort at tempo 1 and scale 1, and at
-// tempo 16 and scale 2, give the desktop exporter's picture size, frame
-// count and total time (within 2 %), no frame shorter than two hundredths,
-// in a file both decoders read; between two marks, the part's time and the
-// hold.
+// tempo 16 and scale 2, and Quick Sort on the descending row (where cards
+// are set to the places they have) give the desktop exporter's picture
+// size, frame count and total time (within 2 %), no frame shorter than two
+// hundredths, in a file both decoders read; between two marks, the part's
+// time and the hold.
 tests.gifSpeichern = async (page) => {
   const tmp = mkdtempSync(join(tmpdir(), 'zl-gif-'));
   try {
@@ -469,24 +470,26 @@ tests.gifSpeichern = async (page) => {
       await download.saveAs(file);
       return file;
     };
-    for (const [tempo, label, scale] of [[1, '1 ×', 1], [16, '16 ×', 2]]) {
-      await goTo(page, address(0, START, 0));
-      await page.getByRole('combobox', { name: 'Tempo' }).selectOption({ label });
+    for (const [v, name, row, tempo, scale] of [[0, 'tausch', START, 1, 1], [0, 'tausch', START, 16, 2],
+                                                [4, 'quick', ABSTEIGEND, 1, 1]]) {
+      const run = `${name}, tempo ${tempo}, scale ${scale}`;
+      await goTo(page, address(v, row, 0));
+      await page.getByRole('combobox', { name: 'Tempo' }).selectOption({ label: `${tempo} ×` });
       await page.getByRole('combobox', { name: 'Maßstab' }).selectOption({ label: `${scale} ×` });
-      const got = gifFigures(await save(`seite-${tempo}.gif`));
+      const got = gifFigures(await save(`seite-${name}-${tempo}.gif`));
       const figures = await page.evaluate(() => zeitleiste.gif);
-      const desk = join(tmp, `desktop-${tempo}.gif`);
-      const r = spawnSync(desktopGif, ['--speed', String(tempo), '--scale', String(scale), 'tausch', desk],
+      const desk = join(tmp, `desktop-${name}-${tempo}.gif`);
+      const r = spawnSync(desktopGif, ['--speed', String(tempo), '--scale', String(scale), '--reihe', row.join(','), name, desk],
                           { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
       expect(r.status === 0, `${desktopGif}: ${r.stderr}`);
       const want = gifFigures(desk);
-      console.log(`     tempo ${tempo}, scale ${scale}: page ${got.frames} frames, ${got.ms} ms, ${got.bytes} bytes in ` +
+      console.log(`     ${run}: page ${got.frames} frames, ${got.ms} ms, ${got.bytes} bytes in ` +
                   `${figures.ms.toFixed(0)} ms; desktop ${want.frames} frames, ${want.ms} ms, ${want.bytes} bytes`);
-      expectEqual([got.width, got.height], [want.width, want.height], `tempo ${tempo}: the picture's size`);
-      expect(Math.abs(got.frames - want.frames) <= 0.02 * want.frames, `tempo ${tempo}: ${got.frames} frames, desktop ${want.frames}`);
-      expect(Math.abs(got.ms - want.ms) <= 0.02 * want.ms, `tempo ${tempo}: ${got.ms} ms, desktop ${want.ms}`);
-      expect(got.shortest >= 20, `tempo ${tempo}: a frame of ${got.shortest} ms`);
-      expect(got.bytes <= 1 << 20, `tempo ${tempo}: ${got.bytes} bytes`);
+      expectEqual([got.width, got.height], [want.width, want.height], `${run}: the picture's size`);
+      expect(Math.abs(got.frames - want.frames) <= 0.02 * want.frames, `${run}: ${got.frames} frames, desktop ${want.frames}`);
+      expect(Math.abs(got.ms - want.ms) <= 0.02 * want.ms, `${run}: ${got.ms} ms, desktop ${want.ms}`);
+      expect(got.shortest >= 20, `${run}: a frame of ${got.shortest} ms`);
+      expect(got.bytes <= 1 << 20, `${run}: ${got.bytes} bytes`);
     }
     // The part from 20 s to 50 s at tempo 2, marked on the slider.
     await page.getByRole('combobox', { name: 'Tempo' }).selectOption({ label: '2 ×' });
