@@ -132,10 +132,12 @@ extern "C" {
 // number of moments, or 0 for a row the trace driver would refuse.
 EMSCRIPTEN_KEEPALIVE int zl_rechne(int item, const char* row) {
     trace::Options options;
-    std::string error;
-    std::vector<std::string> args = {"--at", "0:select=" + std::to_string(item), "--at", "0:start"};
-    if (row != nullptr && *row != '\0') args.insert(args.end(), {"--row", row});
-    if (item < 0 || item > 4 || !trace::ParseArguments(args, options, error)) return 0;
+    if (item < 0 || item > 4) return 0;
+    if (row != nullptr && *row != '\0' && !trace::ParseRow(row, options.row)) return 0;
+    trace::Input select;
+    select.action = trace::Action::Select;
+    select.item = item;
+    options.inputs = {select, trace::Input{}};  // at 0: the item chosen, then "Start"
     options.reports = true;
 
     Zeitleiste leiste;
