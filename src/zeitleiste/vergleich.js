@@ -25,15 +25,26 @@
     $('zl-ende').textContent = NAMEN[zl.stand.verfahren] + ' endet nach ' + sekunden(c.eigenesEnde) + '.';
   }
 
+  // Side by side or one above the other changes the picture's room: the
+  // window is fitted to it again.
+  function anordnen(an) {
+    var seite = document.querySelector('.zl-seite');
+    if (seite.classList.contains('zl-verglichen') === an) return;
+    seite.classList.toggle('zl-verglichen', an);
+    window.dispatchEvent(new Event('resize'));
+  }
+
   function zeigeVergleich() {
     var box = $('zl-vergleich');
     if (c.mit < 0) {
       box.hidden = true;
+      anordnen(false);
       if (c.frame) { c.frame.remove(); c.frame = null; c.quelle = ''; }
       ende();
       return;
     }
     box.hidden = false;
+    anordnen(true);
     $('zl-vergleich-titel').textContent = 'Vergleich: ' + NAMEN[c.mit];
     if (!c.frame) {
       c.frame = document.createElement('iframe');

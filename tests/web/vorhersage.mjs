@@ -8,7 +8,7 @@
 //
 //   node tests/web/vorhersage.mjs build-web [name...]
 import { join } from 'node:path';
-import { launch, pageUrl, runTests, expect, expectEqual } from './browser.mjs';
+import { axeViolations, launch, pageUrl, runTests, expect, expectEqual } from './browser.mjs';
 import { answer as answerBy, count, nextQuestion, sliderValue, timeline as timelineOf } from './fragen.mjs';
 
 const dir = process.argv[2] || 'build-web';
@@ -219,6 +219,34 @@ const tests = {
       expectEqual(await frame.locator('#zl-zaehler').textContent(), want(tausch), `Tausch Sort at ${t}`);
     }
     expect((await page.evaluate(() => location.hash)).includes('&vergleich=0'), 'the address keeps the Vergleich');
+    // A wide screen shows the two pictures side by side, each window whole
+    // within its half; a narrow one shows them one above the other; nothing
+    // scrolls sideways. Without a Vergleich the picture has the width again.
+    const boxes = () => page.evaluate(() => {
+      const r = (e) => { const b = e.getBoundingClientRect(); return { left: b.left, right: b.right, top: b.top, bottom: b.bottom }; };
+      return { first: r(document.querySelector('#gd-root .gd-window')), second: r(document.getElementById('zl-vergleich-bild')),
+               sideways: document.scrollingElement.scrollWidth > innerWidth };
+    });
+    for (const [width, height, beside] of [[1280, 800, true], [1100, 800, true], [1024, 768, false], [375, 667, false]]) {
+      await page.setViewportSize({ width, height });
+      await page.waitForTimeout(100);
+      const { first, second, sideways } = await boxes();
+      const what = `${width}×${height}: picture ${JSON.stringify(first)}, Vergleich ${JSON.stringify(second)}`;
+      expect(!sideways, `${what}: the page scrolls sideways`);
+      if (beside) {
+        expect(first.left >= 0 && first.right <= second.left && second.right <= width, `${what}: not side by side`);
+        expect(second.top < first.bottom, `${what}: the second picture below the first`);
+        expectEqual(await axeViolations(page), [], `axe-core: ${width}×${height}, side by side`);
+      } else {
+        expect(second.top >= first.bottom && first.right <= width, `${what}: not one above the other`);
+      }
+    }
+    await page.setViewportSize({ width: 1280, height: 800 });
+    await page.getByRole('combobox', { name: 'Vergleich mit' }).selectOption({ label: 'keinem' });
+    await page.waitForTimeout(100);
+    const alone = await page.evaluate(() => document.querySelector('#gd-root .gd-window').getBoundingClientRect().width);
+    expectEqual(Math.round(alone), 632, 'the picture alone at 1280 px: its width');
+    await page.getByRole('combobox', { name: 'Vergleich mit' }).selectOption({ label: 'Tausch Sort' });
     // The two longest runs' timelines, computed in the page.
     const ms = await page.evaluate((row) => {
       const t0 = performance.now();
