@@ -478,6 +478,62 @@ tests.verborgenerTab = async () => {
   }
 };
 
+// A hidden tab where the page cannot keep pace: a learning platform whose
+// policy allows no workers (the page then has only its own timers, which the
+// browser throttles while hidden). The run falls behind while hidden; once
+// the tab is in front again it goes on from the step it was at: every later
+// step is shown, each as long after the one before as the timeline says, so
+// the run ends that much later. Nothing is made up by hurrying or skipping.
+tests.verborgenOhneWorker = async () => {
+  const policy = "script-src 'self' 'unsafe-inline' 'wasm-unsafe-eval'";  // no blob: workers
+  const served = createServer((req, res) => {
+    if (req.url !== '/grafische_darstellung.html') { res.writeHead(404); res.end(); return; }
+    res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Content-Security-Policy': policy });
+    res.end(readFileSync(html));
+  });
+  await new Promise((r) => served.listen(0, '127.0.0.1', r));
+  const chrome = await launchWithTabs();
+  try {
+    const page = await chrome.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.goto(`http://127.0.0.1:${served.address().port}/grafische_darstellung.html`);
+    await page.waitForSelector('.gd-window', { state: 'visible' });
+    await radio(page, 3).click();
+    await watchSteps(page);
+    const other = await hide(page);
+    await page.evaluate(() => document.querySelector('.gd-client .gd-button').click());
+    const events = timeline('--at', '0:select=3', '--at', '0:start');
+    const end = events.find((e) => e.run === 'end').t;
+    await page.waitForTimeout(12000);
+    await page.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === 'visible', null, { timeout: 10000, polling: 100 });
+    const back = await page.evaluate(() => performance.now());
+    await other.close();
+    const first = (await shownSteps(page)).steps[0][0];
+    // The run is at most as late as the time hidden.
+    await page.waitForTimeout(first + end + 12000 + 2000 - back);
+    const seen = await shownSteps(page);
+    const expected = timelineSteps(events, seen.base);
+    expectEqual(seen.visibility, ['hidden', 'visible'], 'what the page was told of its visibility');
+    const after = seen.steps.findIndex((s) => s[0] >= back);
+    console.log(`  hidden without workers for ${seconds(back - first)} s: ${seen.steps.length} pictures shown ` +
+                `(timeline ${expected.length}), the last after ${seconds(seen.steps.at(-1)[0] - first)} s (timeline ${seconds(end)} s)`);
+    const late = compareSteps(seen.steps, expected, 'hidden without workers');
+    expect(after > 0, 'a picture after the tab came back');
+    console.log(`  the first picture after coming back ${seconds(seen.steps[after][0] - back)} s after it, ` +
+                `${seconds(late[after])} s late; the run ended ${seconds(late.at(-1))} s late`);
+    // The browser held the page back while hidden: otherwise this would prove nothing.
+    expect(late[after - 1] > 1000, `the run did not fall behind while hidden (${late[after - 1].toFixed(0)} ms)`);
+    late.slice(after).forEach((l, i) => expect(Math.abs(l - late[after]) <= LATE,
+      `after coming back: step ${after + i} shown ${(l - late[after]).toFixed(0)} ms from its time after the first one`));
+    expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
+  } finally {
+    await chrome.close();
+    served.close();
+  }
+};
+
 // A page that cannot keep pace: in the middle of an Einfügen Sort run its
 // script is held up for 3 s (a slow machine, a heavy page in the same
 // process). The run then goes on from the step it was at: each later step
