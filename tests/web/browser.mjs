@@ -2,21 +2,74 @@
 // headless, with a fresh profile, and gives tests a few helpers.
 import { test } from 'node:test';
 import { chromium } from 'playwright-core';
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { resolve } from 'node:path';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 export const chromiumPath = process.env.GD_CHROMIUM || '/usr/bin/chromium';
+const flags = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+               '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
 // Playwright gives every launch a fresh --user-data-dir of its own (it
 // refuses one in args), removed again on close.
 export async function launch() {
-  return chromium.launch({
-    executablePath: chromiumPath,
-    headless: true,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  return chromium.launch({ executablePath: chromiumPath, headless: true, args: flags });
+}
+
+// A Chromium that treats a tab in the background as a browser does for a
+// student: hidden, its timers throttled. Playwright's own launch keeps every
+// page awake (it turns off the throttling of background pages and emulates
+// focus on each page, which also keeps a page shown); so this one is started
+// here, with a fresh profile, and driven over its DevTools port without
+// those overrides. Its pages are tabs of one window: browser.newPage() opens
+// one, hide(page) puts another in front. close() ends it and removes the
+// profile.
+export async function launchWithTabs() {
+  const profile = mkdtempSync(join(tmpdir(), 'gd-tabs-'));
+  const child = spawn(chromiumPath, [...flags, '--remote-debugging-port=0', `--user-data-dir=${profile}`,
+                                     '--no-default-browser-check', '--window-size=680,600', 'about:blank'],
+                      { stdio: ['ignore', 'ignore', 'pipe'] });
+  const gone = new Promise((r) => child.once('exit', r));
+  try {
+    const address = await new Promise((res, rej) => {
+      let said = '';
+      const timer = setTimeout(() => rej(new Error(`chromium gave no DevTools address: ${said}`)), 30000);
+      child.stderr.on('data', (d) => {
+        said += d;
+        const m = said.match(/DevTools listening on (ws:\S+)/);
+        if (m) { clearTimeout(timer); res(m[1]); }
+      });
+      child.once('exit', (code) => { clearTimeout(timer); rej(new Error(`chromium ended (${code}): ${said}`)); });
+    });
+    const browser = await chromium.connectOverCDP(address, { noDefaults: true });
+    const context = browser.contexts()[0];
+    return {
+      async newPage() { return context.newPage(); },
+      async close() {
+        await browser.close().catch(() => {});
+        child.kill();
+        await gone;
+        rmSync(profile, { recursive: true, force: true });
+      },
+    };
+  } catch (e) {
+    child.kill();
+    await gone;
+    rmSync(profile, { recursive: true, force: true });
+    throw e;
+  }
+}
+
+// Puts another tab of the window in front of the page (of launchWithTabs),
+// and waits until the page is told it is hidden. Returns the other tab.
+export async function hide(page) {
+  const other = await page.context().newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.visibilityState === 'hidden', null, { timeout: 10000, polling: 100 });
+  return other;
 }
 
 export function pageUrl(file) {

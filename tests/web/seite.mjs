@@ -11,7 +11,7 @@ import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
-import { axeViolations, launch, openPage, pageUrl, runTests, Failure, expect, expectEqual } from './browser.mjs';
+import { axeViolations, hide, launch, launchWithTabs, openPage, pageUrl, runTests, Failure, expect, expectEqual } from './browser.mjs';
 
 const dir = process.argv[2] || 'build-web';
 const only = process.argv.slice(3);
@@ -69,6 +69,70 @@ async function pixels(page, clip) {
     return Array.from(g.getImageData(0, 0, w, h).data);
   }, [png.toString('base64'), clip.width, clip.height]);
 }
+
+// What a run shows, step by step: the picture after each step (each card's
+// place, colour and caption, each pointer's place) and when it was shown.
+// watchSteps(page) notes each new picture the page shows from now on (the
+// page changes its window in one task per step, so a step is what changed
+// by the time the page's script is done); shownSteps(page) gives them as
+// [ms, picture] and what the page was told of its visibility meanwhile.
+const COLOURS = { 'rgb(240, 240, 240)': 'clBtnFace', 'rgb(0, 255, 0)': 'clLime', 'rgb(0, 255, 255)': 'clAqua' };
+async function watchSteps(page) {
+  await page.evaluate((colours) => {
+    const cards = [...document.querySelectorAll('.gd-client > .gd-panel')].slice(0, 10);
+    const o = document.querySelector('.gd-panel[aria-label="Zeiger O"]');
+    const x = document.querySelector('.gd-panel[aria-label="Zeiger X"]');
+    const picture = () => JSON.stringify({
+      cards: cards.map((c) => [parseInt(c.style.left, 10), parseInt(c.style.top, 10),
+                               colours[c.style.backgroundColor] || c.style.backgroundColor, c.textContent]),
+      o: parseInt(o.style.left, 10), x: parseInt(x.style.left, 10) });
+    const seen = { base: picture(), steps: [], visibility: [] };
+    let last = seen.base;
+    new MutationObserver(() => {
+      const p = picture();
+      if (p !== last) seen.steps.push([performance.now(), p]);
+      last = p;
+    }).observe(document.querySelector('.gd-window'), { subtree: true, attributes: true, characterData: true, childList: true });
+    document.addEventListener('visibilitychange', () => seen.visibility.push(document.visibilityState));
+    window.gdSeen = seen;
+  }, COLOURS);
+}
+const shownSteps = (page) => page.evaluate(() => window.gdSeen);
+// The same from the timeline: the pictures at each wait and at the run's
+// end, from the picture before the run (base) on, as [ms, picture].
+function timelineSteps(events, base) {
+  const state = JSON.parse(base);
+  const steps = [];
+  let last = base;
+  const note = (t) => {
+    const p = JSON.stringify(state);
+    if (p !== last) steps.push([t, p]);
+    last = p;
+  };
+  for (const e of events) {
+    if (e.set === 'Panel12' && e.prop === 'Left') state.o = e.value;
+    else if (e.set === 'Panel13' && e.prop === 'Left') state.x = e.value;
+    else if (/^Panel(0[1-9]|10)$/.test(e.set ?? '')) {
+      const k = ['Left', 'Top', 'Color', 'Caption'].indexOf(e.prop);
+      if (k >= 0) state.cards[Number(e.set.slice(5)) - 1][k] = e.value;
+    } else if (e.wait !== undefined || e.run === 'end') note(e.t);
+  }
+  return steps;
+}
+// The pictures shown against the timeline's: the same pictures in the same
+// order, none left out and none added; returns each step's lateness (ms,
+// against the timeline's time from the run's first step).
+function compareSteps(shown, expected, what) {
+  const pictures = (l) => l.map((s) => s[1]);
+  if (JSON.stringify(pictures(shown)) !== JSON.stringify(pictures(expected))) {
+    const at = expected.findIndex((s, i) => shown[i]?.[1] !== s[1]);
+    throw new Failure(`${what}: ${shown.length} pictures shown, the timeline has ${expected.length}; ` +
+                      `the first that differs is step ${at} (at ${expected[at]?.[0]} ms on the timeline): ` +
+                      `shown ${shown[at]?.[1]}, expected ${expected[at]?.[1]}`);
+  }
+  return shown.map((s, i) => (s[0] - shown[0][0]) - (expected[i][0] - expected[0][0]));
+}
+const seconds = (ms) => (ms / 1000).toFixed(2);
 
 const tests = {
   // The window as it opens: the title as given, the cards with their bevels
@@ -365,6 +429,148 @@ tests.handyUndTablet = async (unused, browser) => {
       await context.close();
     }
   }
+};
+
+// A hidden tab: the student chooses Einfügen Sort, starts it and turns to
+// another tab of the window for the whole run. The browser then wakes the
+// page's own timers at most once a second (after a minute hidden, once a
+// minute); the run still shows every step at its time and ends when the
+// timeline says. (That the browser does throttle the hidden page is checked
+// too: otherwise this would prove nothing.)
+const LATE = 500;  // ms a step may be late after a whole run: each wait ends a little after its time
+tests.verborgenerTab = async () => {
+  const chrome = await launchWithTabs();
+  try {
+    const page = await chrome.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.goto(pageUrl(html));
+    await page.waitForSelector('.gd-window', { state: 'visible' });
+    await radio(page, 3).click();
+    expectEqual(await checkedIndex(page), 3, 'Einfügen Sort chosen');
+    await watchSteps(page);
+    await page.evaluate(() => {
+      window.gdTicks = [];
+      (function tick() { window.gdTicks.push(performance.now()); setTimeout(tick, 50); })();
+    });
+    await hide(page);
+    await page.evaluate(() => document.querySelector('.gd-client .gd-button').click());
+    const events = timeline('--at', '0:select=3', '--at', '0:start');
+    const end = events.find((e) => e.run === 'end').t;
+    await page.waitForTimeout(end + 2500);
+    const seen = await shownSteps(page);
+    const expected = timelineSteps(events, seen.base);
+    expectEqual(seen.visibility, ['hidden'], 'what the page was told of its visibility');
+    const [from, to] = [seen.steps[0]?.[0], seen.steps.at(-1)?.[0]];
+    const ticks = await page.evaluate(([f, t]) => window.gdTicks.filter((x) => x >= f && x <= t).length, [from, to]);
+    const rate = ticks / ((to - from) / 1000);
+    console.log(`  hidden tab: the page's own 50 ms timer fired ${rate.toFixed(2)} times a second; ` +
+                `${seen.steps.length} pictures shown (timeline ${expected.length}), the last after ${seconds(to - from)} s ` +
+                `(timeline ${seconds(end)} s)`);
+    expect(rate < 2, `the browser does not throttle the hidden page's timers (${rate.toFixed(2)} a second)`);
+    const late = compareSteps(seen.steps, expected, 'hidden tab');
+    const worst = late.reduce((a, b) => (Math.abs(b) > Math.abs(a) ? b : a), 0);
+    console.log(`  hidden tab: the latest step ${worst.toFixed(0)} ms from its time`);
+    late.forEach((l, i) => expect(l > -20 && l <= LATE, `hidden tab: step ${i} (at ${seconds(expected[i][0])} s) shown ${l.toFixed(0)} ms from its time`));
+    expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
+  } finally {
+    await chrome.close();
+  }
+};
+
+// A hidden tab where the page cannot keep pace: a learning platform whose
+// policy allows no workers (the page then has only its own timers, which the
+// browser throttles while hidden). The run falls behind while hidden; once
+// the tab is in front again it goes on from the step it was at: every later
+// step is shown, each as long after the one before as the timeline says, so
+// the run ends that much later. Nothing is made up by hurrying or skipping.
+tests.verborgenOhneWorker = async () => {
+  const policy = "script-src 'self' 'unsafe-inline' 'wasm-unsafe-eval'";  // no blob: workers
+  const served = createServer((req, res) => {
+    if (req.url !== '/grafische_darstellung.html') { res.writeHead(404); res.end(); return; }
+    res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Content-Security-Policy': policy });
+    res.end(readFileSync(html));
+  });
+  await new Promise((r) => served.listen(0, '127.0.0.1', r));
+  const chrome = await launchWithTabs();
+  try {
+    const page = await chrome.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.goto(`http://127.0.0.1:${served.address().port}/grafische_darstellung.html`);
+    await page.waitForSelector('.gd-window', { state: 'visible' });
+    await radio(page, 3).click();
+    await watchSteps(page);
+    const other = await hide(page);
+    await page.evaluate(() => document.querySelector('.gd-client .gd-button').click());
+    const events = timeline('--at', '0:select=3', '--at', '0:start');
+    const end = events.find((e) => e.run === 'end').t;
+    await page.waitForTimeout(12000);
+    await page.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === 'visible', null, { timeout: 10000, polling: 100 });
+    const back = await page.evaluate(() => performance.now());
+    await other.close();
+    const first = (await shownSteps(page)).steps[0][0];
+    // The run is at most as late as the time hidden.
+    await page.waitForTimeout(first + end + 12000 + 2000 - back);
+    const seen = await shownSteps(page);
+    const expected = timelineSteps(events, seen.base);
+    expectEqual(seen.visibility, ['hidden', 'visible'], 'what the page was told of its visibility');
+    const after = seen.steps.findIndex((s) => s[0] >= back);
+    console.log(`  hidden without workers for ${seconds(back - first)} s: ${seen.steps.length} pictures shown ` +
+                `(timeline ${expected.length}), the last after ${seconds(seen.steps.at(-1)[0] - first)} s (timeline ${seconds(end)} s)`);
+    const late = compareSteps(seen.steps, expected, 'hidden without workers');
+    expect(after > 0, 'a picture after the tab came back');
+    console.log(`  the first picture after coming back ${seconds(seen.steps[after][0] - back)} s after it, ` +
+                `${seconds(late[after])} s late; the run ended ${seconds(late.at(-1))} s late`);
+    // The browser held the page back while hidden: otherwise this would prove nothing.
+    expect(late[after - 1] > 1000, `the run did not fall behind while hidden (${late[after - 1].toFixed(0)} ms)`);
+    late.slice(after).forEach((l, i) => expect(Math.abs(l - late[after]) <= LATE,
+      `after coming back: step ${after + i} shown ${(l - late[after]).toFixed(0)} ms from its time after the first one`));
+    expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
+  } finally {
+    await chrome.close();
+    served.close();
+  }
+};
+
+// A page that cannot keep pace: in the middle of an Einfügen Sort run its
+// script is held up for 3 s (a slow machine, a heavy page in the same
+// process). The run then goes on from the step it was at: each later step
+// is shown, each as long as before, and the run ends that much later;
+// nothing is made up by hurrying or leaving steps out.
+tests.seiteHaengt = async (page) => {
+  await radio(page, 3).click();
+  await watchSteps(page);
+  await startButton(page).click();
+  const events = timeline('--at', '0:select=3', '--at', '0:start');
+  const end = events.find((e) => e.run === 'end').t;
+  const HOLD = 3000;
+  await page.waitForTimeout(15000);
+  const [from, to] = await page.evaluate((ms) => {
+    const a = performance.now();
+    while (performance.now() - a < ms);
+    return [a, performance.now()];
+  }, HOLD);
+  const first = (await shownSteps(page)).steps[0][0];
+  await page.waitForTimeout(first + end + HOLD + 2000 - (await page.evaluate(() => performance.now())));
+  const seen = await shownSteps(page);
+  const expected = timelineSteps(events, seen.base);
+  const after = seen.steps.findIndex((s) => s[0] >= from);
+  console.log(`  held up ${seconds(to - from)} s at ${seconds(from - seen.steps[0][0])} s: ` +
+              `the next picture ${seconds(seen.steps[after]?.[0] - to)} s after the hold; ` +
+              `${seen.steps.length} pictures shown (timeline ${expected.length}), ` +
+              `the last after ${seconds(seen.steps.at(-1)[0] - seen.steps[0][0])} s (timeline ${seconds(end)} s)`);
+  const late = compareSteps(seen.steps, expected, 'a page held up');
+  expect(after > 0 && seen.steps[after][0] >= to, `a step shown during the hold: step ${after}`);
+  const wait = expected[after][0] - expected[after - 1][0];  // the wait the hold fell into
+  const lag = late.at(-1) - late[after - 1];
+  console.log(`  the hold fell into a wait of ${wait} ms; the run ended ${seconds(lag)} s later than the timeline says`);
+  late.slice(0, after).forEach((l, i) => expect(l > -20 && l <= LATE, `before the hold: step ${i} shown ${l.toFixed(0)} ms from its time`));
+  expect(seen.steps[after][0] - to < 100, `the next step ${(seen.steps[after][0] - to).toFixed(0)} ms after the hold`);
+  late.slice(after).forEach((l, i) => expect(Math.abs(l - late[after]) <= LATE,
+    `after the hold: step ${after + i} shown ${(l - late[after]).toFixed(0)} ms from its time after the first late one`));
+  expect(lag >= HOLD - wait - 20 && lag <= HOLD + LATE, `the run ended ${seconds(lag)} s later, held up ${seconds(to - from)} s in a wait of ${wait} ms`);
 };
 
 // High contrast (forced colours): the pointers keep their red and lime,

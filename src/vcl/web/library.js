@@ -339,9 +339,10 @@ mergeInto(LibraryManager.library, {
   // whole milliseconds, so it is rounded up.
   gd_sleep__deps: ['$GD', '$Asyncify'],
   gd_sleep: function(ms) {
-    // A hidden tab's timers fire at most once a second; a worker's are
-    // throttled far less, so each wait also asks a worker to wake it, and
-    // whichever timer comes first ends it. A page whose policy forbids
+    // A hidden tab's timers fire at most once a second, and once it has been
+    // hidden for a minute, once a minute; a worker's timers keep their pace.
+    // So each wait also asks a worker to wake it, and whichever timer comes
+    // first ends it. A page whose policy forbids
     // workers from blob: addresses has only its own timers, throttled while
     // hidden; then a wait still waits its whole time from when it began, so
     // no step is skipped to catch up.
