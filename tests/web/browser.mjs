@@ -52,13 +52,13 @@ export async function launchWithTabs() {
         await browser.close().catch(() => {});
         child.kill();
         await gone;
-        rmSync(profile, { recursive: true, force: true });
+        rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
       },
     };
   } catch (e) {
     child.kill();
     await gone;
-    rmSync(profile, { recursive: true, force: true });
+    rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
     throw e;
   }
 }

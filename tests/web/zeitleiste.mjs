@@ -9,7 +9,7 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { axeViolations, launch, pageUrl, runTests, expect, expectEqual } from './browser.mjs';
+import { axeViolations, hide, launch, launchWithTabs, pageUrl, runTests, expect, expectEqual } from './browser.mjs';
 
 const dir = process.argv[2] || 'build-web';
 const only = process.argv.slice(3);
@@ -530,32 +530,35 @@ tests.axeCore = async (page, browser) => {
   }
 };
 
-// The Zeitleiste playing when its tab is hidden: it pauses and, shown
-// again, stays where it was instead of jumping by the time it was away.
-// Headless Chromium never hides a tab, so the page is told it is hidden as
-// the browser tells it (visibilityState and the visibilitychange event);
-// its frames then stop, as a hidden tab's do, by holding the clock still.
-tests.verborgenerTab = async (page) => {
-  await goTo(page, address(1, START, 0));
-  await page.getByRole('button', { name: 'Abspielen' }).click();
-  await page.waitForTimeout(800);
-  const before = await page.evaluate(() => {
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
-    document.dispatchEvent(new Event('visibilitychange'));
-    return zeitleiste.stand.zeit;
-  });
-  await page.waitForTimeout(1500);
-  const after = await page.evaluate(() => {
-    delete document.visibilityState;
-    delete document.hidden;
-    document.dispatchEvent(new Event('visibilitychange'));
-    return zeitleiste.stand.zeit;
-  });
-  await page.waitForTimeout(500);
-  expectEqual(await page.evaluate(() => zeitleiste.stand.spielt), false, 'paused when hidden');
-  expect(Math.abs(after - before) < 50 && Math.abs(await sliderValue(page) - Math.round(before)) <= 1,
-         `the time stays where it was: ${before} when hidden, ${after} when shown, ${await sliderValue(page)} after`);
+// A tab put behind another while the Zeitleiste plays (a real hidden tab,
+// whose frames and timers the browser holds back): the Zeitleiste pauses
+// and, back in front, stays at the moment it was at instead of jumping by
+// the time it was away.
+tests.verborgenerTab = async () => {
+  const chrome = await launchWithTabs();
+  try {
+    const page = await chrome.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.goto(pageUrl(html) + address(1, START, 0));
+    await page.waitForFunction(() => document.body.dataset.bereit === '1', null, { timeout: 10000 });
+    await page.getByRole('button', { name: 'Abspielen' }).click();
+    await page.waitForTimeout(800);
+    const before = await page.evaluate(() => zeitleiste.stand.zeit);
+    await hide(page);
+    await page.waitForTimeout(5000);
+    await page.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === 'visible', null, { timeout: 10000, polling: 100 });
+    await page.waitForTimeout(500);
+    const after = await page.evaluate(() => zeitleiste.stand.zeit);
+    expect(before > 300, `the Zeitleiste did not play before it was hidden (${before} ms)`);
+    expectEqual(await page.evaluate(() => zeitleiste.stand.spielt), false, 'paused when hidden');
+    expect(after - before < 1500 && Math.abs(await sliderValue(page) - Math.round(after)) <= 1,
+           `the time stays where it was: ${before} ms before hiding, ${after} ms after 5 s hidden, ${await sliderValue(page)} on the slider`);
+    expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
+  } finally {
+    await chrome.close();
+  }
 };
 
 const browser = await launch();

@@ -24,6 +24,7 @@ lin="$(cd "$2" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 GRENZE=${GRENZE:-60}
+source "$here/../xvfb/warten.sh"
 # A nested run takes about 800 bytes of stack under Wine 8 when it nests in
 # the program's passes, about 3 000 when it runs inside the window
 # procedures too (Wine 8 lets that nest past 64 runs, so only the stack tells).
@@ -139,28 +140,6 @@ starte() {
     warte_auf '^ready$' || return 1
     win=$(timeout "$GRENZE" xdotool search --sync --onlyvisible --name "Grafische Darstellung von Sortierverfahren" | head -1)
     [[ -n "$win" ]]
-}
-warte_auf() {
-    local muster="$1" n="${2:-1}" i
-    for ((i = 0; i < GRENZE * 20; i++)); do
-        (($(grep -c -E "$muster" "$log") >= n)) && return 0
-        kill -0 "$pid" 2>/dev/null || { (($(grep -c -E "$muster" "$log") >= n)); return; }
-        sleep 0.05
-    done
-    return 1
-}
-warte_auf_ende() {
-    local i
-    for ((i = 0; i < GRENZE * 20; i++)); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            wait "$pid"
-            ende_status=$?
-            pid=""
-            return 0
-        fi
-        sleep 0.05
-    done
-    return 1
 }
 beende() {
     [[ -n "${pid:-}" ]] || return 0

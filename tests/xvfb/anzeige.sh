@@ -15,6 +15,7 @@ xfenster="$2"
 program="$3"
 export QT_QPA_PLATFORM=xcb
 GRENZE=${GRENZE:-30}
+source "$(dirname "${BASH_SOURCE[0]}")/warten.sh"
 work="$(mktemp -d)"
 pid="" xpid="" wmpid=""
 trap 'kill $pid $wmpid $xpid 2>/dev/null; rm -rf "$work"' EXIT
@@ -81,30 +82,6 @@ starte() {
     [[ -n "$win" ]]
 }
 
-warte_auf() {
-    local muster="$1" i
-    for ((i = 0; i < GRENZE * 20; i++)); do
-        grep -q -E "$muster" "$log" && return 0
-        kill -0 "$pid" 2>/dev/null || { grep -q -E "$muster" "$log"; return; }
-        sleep 0.05
-    done
-    return 1
-}
-
-# Waits for the program to end by itself; its exit status is in ende_status.
-warte_auf_ende() {
-    local i
-    for ((i = 0; i < GRENZE * 20; i++)); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            wait "$pid"
-            ende_status=$?
-            pid=""
-            return 0
-        fi
-        sleep 0.05
-    done
-    return 1
-}
 
 klicke_start() { xdotool mousemove --window "$win" 402 298 click 1; }
 

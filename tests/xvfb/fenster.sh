@@ -12,6 +12,7 @@ harness="$1"
 xfenster="$2"
 export QT_QPA_PLATFORM=xcb
 GRENZE=${GRENZE:-30}
+source "$(dirname "${BASH_SOURCE[0]}")/warten.sh"
 work="$(mktemp -d)"
 trap 'kill "${pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
 passed=0
@@ -35,30 +36,6 @@ starte() {
     [[ -n "$win" ]]
 }
 
-# Waits until the log has a line matching the pattern (count: at least N such lines).
-warte_auf() {
-    local muster="$1" n="${2:-1}" i
-    for ((i = 0; i < GRENZE * 20; i++)); do
-        (($(grep -c -E "$muster" "$log") >= n)) && return 0
-        kill -0 "$pid" 2>/dev/null || { (($(grep -c -E "$muster" "$log") >= n)); return; }
-        sleep 0.05
-    done
-    return 1
-}
-
-# Waits for the harness to end by itself; its exit status is in ende_status.
-warte_auf_ende() {
-    local i
-    for ((i = 0; i < GRENZE * 20; i++)); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            wait "$pid"
-            ende_status=$?
-            return 0
-        fi
-        sleep 0.05
-    done
-    return 1
-}
 
 klicke_start() { xdotool mousemove --window "$win" 402 298 click 1; }  # the middle of "Start"
 zaehle() { grep -c -E "$1" "$log"; }
