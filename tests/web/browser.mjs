@@ -29,10 +29,32 @@ export async function launch() {
 // profile.
 export async function launchWithTabs() {
   const profile = mkdtempSync(join(tmpdir(), 'gd-tabs-'));
+  // A process group of its own, so that nothing of it outlives close().
   const child = spawn(chromiumPath, [...flags, '--remote-debugging-port=0', `--user-data-dir=${profile}`,
                                      '--no-default-browser-check', '--window-size=680,600', 'about:blank'],
-                      { stdio: ['ignore', 'ignore', 'pipe'] });
+                      { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   const gone = new Promise((r) => child.once('exit', r));
+  // Ends the browser: asked to close, as a user closes it, so its helper
+  // processes end with it and stop writing into the profile; killed with
+  // its whole group if it has not ended within 10 s. Then the profile goes.
+  const end = async (browser) => {
+    if (browser) {
+      await browser.newBrowserCDPSession().then((s) => s.send('Browser.close')).catch(() => {});
+      await browser.close().catch(() => {});
+    }
+    const ended = await Promise.race([gone.then(() => true), new Promise((r) => setTimeout(() => r(false), 10000))]);
+    try { process.kill(-child.pid, ended ? 'SIGTERM' : 'SIGKILL'); } catch { /* the group has ended */ }
+    if (!ended) await gone;
+    for (let i = 0; ; i++) {
+      try {
+        rmSync(profile, { recursive: true, force: true });
+        return;
+      } catch (e) {
+        if (i === 20) { console.warn(`the hidden-tab browser's profile ${profile} stays: ${e.message}`); return; }
+        await new Promise((r) => setTimeout(r, 250));
+      }
+    }
+  };
   try {
     const address = await new Promise((res, rej) => {
       let said = '';
@@ -48,17 +70,10 @@ export async function launchWithTabs() {
     const context = browser.contexts()[0];
     return {
       async newPage() { return context.newPage(); },
-      async close() {
-        await browser.close().catch(() => {});
-        child.kill();
-        await gone;
-        rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
-      },
+      async close() { await end(browser); },
     };
   } catch (e) {
-    child.kill();
-    await gone;
-    rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    await end(null);
     throw e;
   }
 }

@@ -529,8 +529,9 @@ tests.verborgenOhneWorker = async () => {
       `after coming back: step ${after + i} shown ${(l - late[after]).toFixed(0)} ms from its time after the first one`));
     expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
   } finally {
-    await chrome.close();
     served.close();
+    served.closeAllConnections();
+    await chrome.close();
   }
 };
 

@@ -50,8 +50,9 @@ async function whole(page, v, row, extra = '', pattern = [true, false]) {
   let asked = 0, right = 0;
   for (let text; (text = await nextQuestion(page)) !== null;) {
     const a = await answer(page, v, row, pattern[asked % pattern.length]);
-    await page.waitForFunction(() => document.getElementById('zl-urteil').textContent !== '');
-    const verdict = await page.locator('#zl-urteil').textContent();
+    // Read where it is seen: at tempo 16 the next question, a few
+    // milliseconds on, clears it.
+    const verdict = await (await page.waitForFunction(() => document.getElementById('zl-urteil').textContent || null)).jsonValue();
     expect(verdict.startsWith(a.right ? 'Richtig: ' : 'Nicht ganz: '), `${text} answered ${a.right}: ${verdict}`);
     asked++;
     if (a.right) right++;
