@@ -414,19 +414,44 @@ tests.langesWort = async (page) => {
 };
 
 // The slider "Zeit" gives its value as time, seconds of the whole run
-// (aria-valuetext), not as milliseconds.
+// (aria-valuetext), not as milliseconds: at the moment of an address for a
+// few setups, then after each way a user moves it on the keyboard (the
+// arrows step, Page Up/Down, Home and End are the slider's own) and with the
+// step buttons, always the time of the value it has.
 tests.zeitAlsText = async (page) => {
+  const sec = (ms) => (ms / 1000).toFixed(1).replace('.', ',');
+  const slider = page.getByRole('slider', { name: 'Zeit' });
+  // The time, then the counters up to that moment (their figures are the
+  // counters' test's business).
+  const check = async (t, end, what) => {
+    const text = await slider.getAttribute('aria-valuetext');
+    const zeit = `${sec(t)} Sekunden von ${sec(end)}`;
+    expect(text.startsWith(zeit) && /^(, Vergleiche: \d+, Vertauschungen: \d+)?$/.test(text.slice(zeit.length)),
+           `${what}: the slider's text is "${text}", expected "${zeit}" and the counters`);
+  };
+  let end;
   for (const [v, row, t] of [[0, START, 20000], [4, ABSTEIGEND, 0], [1, START, 1e9]]) {
     const events = timeline(v, row);
-    const end = events.filter((e) => e.run === 'end' && e.depth === 1)[0].t;
+    end = events.filter((e) => e.run === 'end' && e.depth === 1)[0].t;
     await goTo(page, address(v, row, t));
-    const sec = (ms) => (ms / 1000).toFixed(1).replace('.', ',');
-    // The time, then the counters up to that moment (their figures are the
-    // counters' test's business).
-    const text = await page.getByRole('slider', { name: 'Zeit' }).getAttribute('aria-valuetext');
-    const zeit = `${sec(Math.min(t, end))} Sekunden von ${sec(end)}`;
-    expect(text.startsWith(zeit) && /^(, Vergleiche: \d+, Vertauschungen: \d+)?$/.test(text.slice(zeit.length)),
-           `procedure ${v} at ${t}: the slider's text is "${text}", expected "${zeit}" and the counters`);
+    await check(Math.min(t, end), end, `procedure ${v} at ${t}`);
+  }
+  await goTo(page, address(1, START, 20000));
+  await slider.focus();
+  let before = await sliderValue(page);
+  for (const [key, moves] of [['ArrowRight', (t) => t > before], ['ArrowLeft', (t) => t < before],
+                              ['PageUp', (t) => t > before], ['PageDown', (t) => t < before],
+                              ['End', (t) => t === end], ['Home', (t) => t === 0], ['ArrowUp', (t) => t > 0]]) {
+    await slider.press(key);
+    const t = await sliderValue(page);
+    expect(moves(t), `${key} from ${before}: the slider is at ${t}`);
+    await check(t, end, `${key} from ${before} to ${t}`);
+    before = t;
+  }
+  for (const name of ['Schritt vor', 'Schritt zurück']) {
+    await page.getByRole('button', { name }).click();
+    const t = await sliderValue(page);
+    await check(t, end, `"${name}" to ${t}`);
   }
 };
 
