@@ -9,7 +9,7 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { axeViolations, launch, pageUrl, runTests, expect, expectEqual } from './browser.mjs';
+import { axeViolations, launch, pageUrl, pixels, runTests, expect, expectEqual } from './browser.mjs';
 
 const dir = process.argv[2] || 'build-web';
 const only = process.argv.slice(3);
@@ -529,6 +529,58 @@ tests.gifSpeichern = async (page) => {
            'the page says what it saved');
   } finally {
     rmSync(tmp, { recursive: true, force: true });
+  }
+};
+
+// The part a GIF takes, marked with "Anfang hier" at 20 s and "Ende hier" at
+// 50 s, shows as a band under the slider from the place of 20 s to that of
+// 50 s on its track (within 10 px: the thumb's centre), on a screen, on a
+// phone and in forced colours; before the marks and after "ganzer Lauf"
+// there is none.
+tests.gifMarken = async (unused, browser) => {
+  for (const [what, options] of [
+    ['1280 px', { viewport: { width: 1280, height: 800 } }],
+    ['a phone', { viewport: { width: 375, height: 667 }, isMobile: true, hasTouch: true }],
+    ['forced colours', { viewport: { width: 1280, height: 800 }, forcedColors: 'active' }],
+  ]) {
+    const context = await browser.newContext({ deviceScaleFactor: 1, ...options });
+    try {
+      const page = await context.newPage();
+      await page.goto(pageUrl(html) + address(0, START, 20000));
+      await page.waitForFunction(() => document.body.dataset.bereit === '1', null, { timeout: 10000 });
+      const end = timeline(0, START).filter((e) => e.run === 'end' && e.depth === 1)[0].t;
+      const slider = page.getByRole('slider', { name: 'Zeit' });
+      // The columns just under the slider whose colour stands out from the
+      // page's at the slider's left end (where no band reaches): [first, last]
+      // as offsets from the slider's left, or null.
+      const band = async () => {
+        await slider.evaluate((e) => e.scrollIntoView({ block: 'center' }));
+        const box = await slider.boundingBox();
+        const clip = { x: Math.round(box.x), y: Math.round(box.y + box.height) + 1, width: Math.round(box.width), height: 3 };
+        const px = await pixels(page, clip);
+        const at = (x, y) => px.slice(4 * (y * clip.width + x), 4 * (y * clip.width + x) + 3);
+        const cols = [];
+        for (let x = 0; x < clip.width; x++) {
+          const [a, b] = [at(x, 1), at(0, 1)];
+          if (Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]) > 120) cols.push(x);
+        }
+        return cols.length ? [cols[0], cols[cols.length - 1], clip.width] : null;
+      };
+      expectEqual(await band(), null, `${what}: a band before any mark`);
+      await page.getByRole('button', { name: 'Anfang hier' }).click();
+      await goTo(page, address(0, START, 50000));
+      await page.getByRole('button', { name: 'Ende hier' }).click();
+      const got = await band();
+      expect(got !== null, `${what}: no band under the slider for the part from 20 s to 50 s`);
+      const [from, to, width] = got;
+      const want = [20000 / end * width, 50000 / end * width].map(Math.round);
+      expect(Math.abs(from - want[0]) <= 10 && Math.abs(to - want[1]) <= 10,
+             `${what}: the band from ${from} to ${to} px of ${width}, expected about ${want[0]} to ${want[1]}`);
+      await page.getByRole('button', { name: 'ganzer Lauf' }).click();
+      expectEqual(await band(), null, `${what}: a band after "ganzer Lauf"`);
+    } finally {
+      await context.close();
+    }
   }
 };
 
