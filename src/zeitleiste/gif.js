@@ -216,12 +216,11 @@
     var t = teil(), ende = zeitleiste.stand.leiste.ende;
     $('zl-gif-teil').textContent = t[0] === 0 && t[1] === ende ? 'ganzer Lauf'
       : 'von ' + sekunden(t[0]) + ' s bis ' + sekunden(t[1]) + ' s';
-    var zeit = $('zl-zeit');
-    // The marks on the slider's track.
-    var pa = ende ? 100 * t[0] / ende : 0, pb = ende ? 100 * t[1] / ende : 100;
-    zeit.style.setProperty('--zl-von', pa + '%');
-    zeit.style.setProperty('--zl-bis', pb + '%');
-    zeit.classList.toggle('zl-markiert', !(t[0] === 0 && t[1] === ende));
+    var band = $('zl-marken');
+    // The marks under the slider's track.
+    band.style.setProperty('--zl-von', String(ende ? t[0] / ende : 0));
+    band.style.setProperty('--zl-bis', String(ende ? t[1] / ende : 1));
+    band.hidden = t[0] === 0 && t[1] === ende;
   }
 
   function speichere() {

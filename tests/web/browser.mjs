@@ -105,6 +105,22 @@ export async function openPage(browser, file, viewport = { width: 680, height: 4
   return { context, page, errors };
 }
 
+// The pixels of a part of the page's screenshot, as RGBA bytes row by row
+// (the PNG decoded in the page itself).
+export async function pixels(page, clip) {
+  const png = await page.screenshot({ clip });
+  return page.evaluate(async ([b64, w, h]) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = w; c.height = h;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    return Array.from(g.getImageData(0, 0, w, h).data);
+  }, [png.toString('base64'), clip.width, clip.height]);
+}
+
 // A check that failed; a test stops at its first.
 export class Failure extends Error {}
 export function expect(ok, what) {

@@ -11,7 +11,7 @@ import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
-import { axeViolations, hide, launch, launchWithTabs, openPage, pageUrl, runTests, Failure, expect, expectEqual } from './browser.mjs';
+import { axeViolations, hide, launch, launchWithTabs, openPage, pageUrl, pixels, runTests, Failure, expect, expectEqual } from './browser.mjs';
 
 const dir = process.argv[2] || 'build-web';
 const only = process.argv.slice(3);
@@ -53,21 +53,6 @@ async function pointerReaches(page, name, left, limit = 20000) {
     const e = document.querySelector(`.gd-panel[aria-label="Zeiger ${n}"]`);
     return e && parseInt(e.style.left, 10) === l;
   }, [name, left], { timeout: limit, polling: 'raf' });
-}
-
-// A pixel of the page's screenshot (PNG decoded in the page itself).
-async function pixels(page, clip) {
-  const png = await page.screenshot({ clip });
-  return page.evaluate(async ([b64, w, h]) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + b64;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = w; c.height = h;
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    return Array.from(g.getImageData(0, 0, w, h).data);
-  }, [png.toString('base64'), clip.width, clip.height]);
 }
 
 // What a run shows, step by step: the picture after each step (each card's

@@ -9,7 +9,7 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { axeViolations, hide, launch, launchWithTabs, pageUrl, runTests, expect, expectEqual } from './browser.mjs';
+import { axeViolations, hide, launch, launchWithTabs, pageUrl, pixels, runTests, expect, expectEqual } from './browser.mjs';
 
 const dir = process.argv[2] || 'build-web';
 const only = process.argv.slice(3);
@@ -414,19 +414,44 @@ tests.langesWort = async (page) => {
 };
 
 // The slider "Zeit" gives its value as time, seconds of the whole run
-// (aria-valuetext), not as milliseconds.
+// (aria-valuetext), not as milliseconds: at the moment of an address for a
+// few setups, then after each way a user moves it on the keyboard (the
+// arrows step, Page Up/Down, Home and End are the slider's own) and with the
+// step buttons, always the time of the value it has.
 tests.zeitAlsText = async (page) => {
+  const sec = (ms) => (ms / 1000).toFixed(1).replace('.', ',');
+  const slider = page.getByRole('slider', { name: 'Zeit' });
+  // The time, then the counters up to that moment (their figures are the
+  // counters' test's business).
+  const check = async (t, end, what) => {
+    const text = await slider.getAttribute('aria-valuetext');
+    const zeit = `${sec(t)} Sekunden von ${sec(end)}`;
+    expect(text.startsWith(zeit) && /^(, Vergleiche: \d+, Vertauschungen: \d+)?$/.test(text.slice(zeit.length)),
+           `${what}: the slider's text is "${text}", expected "${zeit}" and the counters`);
+  };
+  let end;
   for (const [v, row, t] of [[0, START, 20000], [4, ABSTEIGEND, 0], [1, START, 1e9]]) {
     const events = timeline(v, row);
-    const end = events.filter((e) => e.run === 'end' && e.depth === 1)[0].t;
+    end = events.filter((e) => e.run === 'end' && e.depth === 1)[0].t;
     await goTo(page, address(v, row, t));
-    const sec = (ms) => (ms / 1000).toFixed(1).replace('.', ',');
-    // The time, then the counters up to that moment (their figures are the
-    // counters' test's business).
-    const text = await page.getByRole('slider', { name: 'Zeit' }).getAttribute('aria-valuetext');
-    const zeit = `${sec(Math.min(t, end))} Sekunden von ${sec(end)}`;
-    expect(text.startsWith(zeit) && /^(, Vergleiche: \d+, Vertauschungen: \d+)?$/.test(text.slice(zeit.length)),
-           `procedure ${v} at ${t}: the slider's text is "${text}", expected "${zeit}" and the counters`);
+    await check(Math.min(t, end), end, `procedure ${v} at ${t}`);
+  }
+  await goTo(page, address(1, START, 20000));
+  await slider.focus();
+  let before = await sliderValue(page);
+  for (const [key, moves] of [['ArrowRight', (t) => t > before], ['ArrowLeft', (t) => t < before],
+                              ['PageUp', (t) => t > before], ['PageDown', (t) => t < before],
+                              ['End', (t) => t === end], ['Home', (t) => t === 0], ['ArrowUp', (t) => t > 0]]) {
+    await slider.press(key);
+    const t = await sliderValue(page);
+    expect(moves(t), `${key} from ${before}: the slider is at ${t}`);
+    await check(t, end, `${key} from ${before} to ${t}`);
+    before = t;
+  }
+  for (const name of ['Schritt vor', 'Schritt zurück']) {
+    await page.getByRole('button', { name }).click();
+    const t = await sliderValue(page);
+    await check(t, end, `"${name}" to ${t}`);
   }
 };
 
@@ -504,6 +529,58 @@ tests.gifSpeichern = async (page) => {
            'the page says what it saved');
   } finally {
     rmSync(tmp, { recursive: true, force: true });
+  }
+};
+
+// The part a GIF takes, marked with "Anfang hier" at 20 s and "Ende hier" at
+// 50 s, shows as a band under the slider from the place of 20 s to that of
+// 50 s on its track (within 10 px: the thumb's centre), on a screen, on a
+// phone and in forced colours; before the marks and after "ganzer Lauf"
+// there is none.
+tests.gifMarken = async (unused, browser) => {
+  for (const [what, options] of [
+    ['1280 px', { viewport: { width: 1280, height: 800 } }],
+    ['a phone', { viewport: { width: 375, height: 667 }, isMobile: true, hasTouch: true }],
+    ['forced colours', { viewport: { width: 1280, height: 800 }, forcedColors: 'active' }],
+  ]) {
+    const context = await browser.newContext({ deviceScaleFactor: 1, ...options });
+    try {
+      const page = await context.newPage();
+      await page.goto(pageUrl(html) + address(0, START, 20000));
+      await page.waitForFunction(() => document.body.dataset.bereit === '1', null, { timeout: 10000 });
+      const end = timeline(0, START).filter((e) => e.run === 'end' && e.depth === 1)[0].t;
+      const slider = page.getByRole('slider', { name: 'Zeit' });
+      // The columns just under the slider whose colour stands out from the
+      // page's at the slider's left end (where no band reaches): [first, last]
+      // as offsets from the slider's left, or null.
+      const band = async () => {
+        await slider.evaluate((e) => e.scrollIntoView({ block: 'center' }));
+        const box = await slider.boundingBox();
+        const clip = { x: Math.round(box.x), y: Math.round(box.y + box.height) + 1, width: Math.round(box.width), height: 3 };
+        const px = await pixels(page, clip);
+        const at = (x, y) => px.slice(4 * (y * clip.width + x), 4 * (y * clip.width + x) + 3);
+        const cols = [];
+        for (let x = 0; x < clip.width; x++) {
+          const [a, b] = [at(x, 1), at(0, 1)];
+          if (Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]) > 120) cols.push(x);
+        }
+        return cols.length ? [cols[0], cols[cols.length - 1], clip.width] : null;
+      };
+      expectEqual(await band(), null, `${what}: a band before any mark`);
+      await page.getByRole('button', { name: 'Anfang hier' }).click();
+      await goTo(page, address(0, START, 50000));
+      await page.getByRole('button', { name: 'Ende hier' }).click();
+      const got = await band();
+      expect(got !== null, `${what}: no band under the slider for the part from 20 s to 50 s`);
+      const [from, to, width] = got;
+      const want = [20000 / end * width, 50000 / end * width].map(Math.round);
+      expect(Math.abs(from - want[0]) <= 10 && Math.abs(to - want[1]) <= 10,
+             `${what}: the band from ${from} to ${to} px of ${width}, expected about ${want[0]} to ${want[1]}`);
+      await page.getByRole('button', { name: 'ganzer Lauf' }).click();
+      expectEqual(await band(), null, `${what}: a band after "ganzer Lauf"`);
+    } finally {
+      await context.close();
+    }
   }
 };
 

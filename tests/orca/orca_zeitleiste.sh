@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# orca_zeitleiste.sh PAGE OUTDIR
+#
+# The Zeitleiste page under the screen reader (umgebung.sh), in the system's
+# Chromium on a headless desktop, opened at 20 s of Tausch Sort on the start
+# row. Checks what a user hears on the slider "Zeit": reached with Tab, it is
+# said with its time in seconds; a step with the arrow key, End and Home say
+# the new time, never the milliseconds behind it. Writes what was spoken to
+# OUTDIR/gesprochen_zeitleiste.txt.
+set -uo pipefail
+seite="$(realpath "$1")"
+out="$2"
+hier="$(dirname "${BASH_SOURCE[0]}")"
+orca_einstellungen="orca.settings.sayAllOnLoad = False"
+source "$hier/umgebung.sh"
+
+openbox --sm-disable > "$work/wm.log" 2>&1 &
+pids+=($!)
+export ACCESSIBILITY_ENABLED=1
+mkdir -p "$work/chromium/Default"
+echo '{"translate":{"enabled":false}}' > "$work/chromium/Default/Preferences"
+ohne_sandbox=()
+((EUID == 0)) && ohne_sandbox=(--no-sandbox --test-type)
+adresse="file://$seite#verfahren=0&reihe=25,10,18,30,24,12,35,33,18,20&t=20000"
+chromium "${ohne_sandbox[@]}" --user-data-dir="$work/chromium" --no-first-run --no-default-browser-check \
+    --disable-gpu --lang=de --window-size=900,700 --remote-debugging-port=0 "$adresse" > "$work/chromium.log" 2>&1 &
+pids+=($!)
+for ((i = 0; i < GRENZE * 10; i++)); do
+    [[ -s "$work/chromium/DevToolsActivePort" ]] && break
+    sleep 0.1
+done
+plog="$work/seite.log"
+node "$hier/../web/zeitleiste_fokus.mjs" "$(head -n 1 "$work/chromium/DevToolsActivePort")" "$plog" \
+    "Schritt zurück" > "$work/node.log" 2>&1 &
+pids+=($!)
+for ((i = 0; i < GRENZE * 10; i++)); do
+    grep -q '^ready ' "$plog" 2>/dev/null && break
+    sleep 0.1
+done
+if ! grep -q '^ready ' "$plog" 2>/dev/null; then
+    fail "the page did not open: $(tail -c 600 "$work/node.log") (KEEP=1 keeps the browser's log)"
+    exit 1
+fi
+warte_auf_gesagt 'Schritt zurück' || fail "the focus on \"Schritt zurück\" is not spoken"
+: > "$out/gesprochen_zeitleiste.txt"
+
+# Presses a key once the screen reader is quiet, then checks that what it
+# says begins with the pattern $2$3 (extended regular expressions; $3 the
+# time), has no number of four or more digits (milliseconds) and that the
+# slider's valuetext on the accessibility bus begins with the time.
+hoere() {
+    local key="$1" davor="$2" zeit="$3" was="$4" text baum
+    warte_auf_stille
+    ab=$(zeilen)
+    taste "$key"
+    warte_auf_gesagt "$davor$zeit" "$ab"
+    warte_auf_stille
+    text=$(gesagt "$ab")
+    baum=$(/usr/bin/python3 "$hier/regler_atspi.py" Zeit 2> "$work/atspi_regler.err")
+    printf '%s: %s\n  (accessibility bus: %s)\n' "$key" "$text" "$baum" >> "$out/gesprochen_zeitleiste.txt"
+    if grep -q -E "$davor$zeit" <<< "$text" && ! grep -q -E '[0-9]{4}' <<< "$text" &&
+       grep -q -E "^valuetext=$zeit" <<< "$baum"; then
+        ok "$was"
+    else
+        fail "$was: heard \"$text\", on the bus \"$baum\""
+    fi
+}
+# Tausch Sort on the start row lasts 102.7 s; its next moment after 20 s
+# comes within the next few seconds.
+hoere Tab 'Zeit.*' '20,0 Sekunden von 102,7' 'Tab to the slider: its name and the time'
+hoere Right '' '(20,[1-9]|2[1-4],[0-9]) Sekunden von 102,7' 'the arrow key steps on: the new time'
+hoere End '' '102,7 Sekunden von 102,7' 'End: the end of the run'
+cat "$out/gesprochen_zeitleiste.txt"
+cp "$gesprochen" "$out/gesprochen_zeitleiste.log"
+echo "orca_zeitleiste: $passed passed, $failed failed"
+((failed == 0))
