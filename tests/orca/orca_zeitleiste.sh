@@ -41,7 +41,9 @@ if ! grep -q '^ready ' "$plog" 2>/dev/null; then
     fail "the page did not open: $(tail -c 600 "$work/node.log") (KEEP=1 keeps the browser's log)"
     exit 1
 fi
-warte_auf_gesagt 'Schritt zurück' || fail "the focus on \"Schritt zurück\" is not spoken"
+# While the page loads, the screen reader reads its lists one after the
+# other (some 45 s here) before it says where the focus is.
+GRENZE=$((GRENZE * 3)) warte_auf_gesagt 'Schritt zurück' || fail "the focus on \"Schritt zurück\" is not spoken"
 : > "$out/gesprochen_zeitleiste.txt"
 
 # Presses a key once the screen reader is quiet, then checks that what it
