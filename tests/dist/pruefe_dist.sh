@@ -75,7 +75,10 @@ if [[ -f "$dist/$win" ]]; then
   place ".exe ProductVersion" "$(unpad "$(field 'd["strings"].get("ProductVersion", "")')")"
 fi
 if [[ -f "$dist/$scorm" ]]; then
-  unzip -l "$dist/$scorm" | grep -q ' imsmanifest.xml$' || fail "$scorm has no imsmanifest.xml at its top"
+  # The listing is read whole first: grep -q in a pipe ends at the first
+  # match, unzip may then die of SIGPIPE, and pipefail calls that a failure.
+  liste="$(unzip -l "$dist/$scorm")"
+  grep -q ' imsmanifest.xml$' <<<"$liste" || fail "$scorm has no imsmanifest.xml at its top"
   unzip -p "$dist/$scorm" '*.html' > "$work/scorm.html"
   place "$scorm <meta>" "$(grep -o '<meta name="version" content="[^"]*">' "$work/scorm.html" | head -n 1 | sed 's/.*content="\([^"]*\)".*/\1/')"
 fi
@@ -97,7 +100,7 @@ if [[ -f "$dist/$win" ]]; then
   echo "== the Windows program under Wine"
   mkdir -p "$work/win"
   (cd "$work/win" && unzip -q "$dist/$win")
-  exe="$(find "$work/win" -iname '*.exe' | head -n 1)"
+  exe="$(find "$work/win" -iname '*.exe' -print -quit)"
   cc -o "$work/fenster_schliessen" "$root/tests/pkg/fenster_schliessen.c" -lX11
   flock /tmp/gd-gui.lock env WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
     xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$here/wine_fenster.sh" "$exe" "$work/fenster_schliessen"

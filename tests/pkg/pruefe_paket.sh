@@ -55,8 +55,8 @@ else
 fi
 echo "$(basename "${deb[0]}"): $(stat -c %s "${deb[0]}") bytes, installed $(dpkg-deb -f "${deb[0]}" Installed-Size) KiB"
 echo "Depends: $(dpkg-deb -f "${deb[0]}" Depends)"
-dpkg-deb -f "${deb[0]}" Depends | grep -q libqt6widgets6 || fail "Depends lacks the Qt libraries the binary links"
-dpkg-deb -f "${deb[0]}" Recommends | grep -qw qt6-wayland || fail "Recommends lacks Qt's Wayland plugin"
+grep -q libqt6widgets6 <<<"$(dpkg-deb -f "${deb[0]}" Depends)" || fail "Depends lacks the Qt libraries the binary links"
+grep -qw qt6-wayland <<<"$(dpkg-deb -f "${deb[0]}" Recommends)" || fail "Recommends lacks Qt's Wayland plugin"
 
 echo "-- lintian"
 # Every tag, the informational ones too; errors and warnings fail, and so do
