@@ -137,22 +137,29 @@ export function expectEqual(actual, expected, what) {
 // failed check or when the page reported an error. Returns how many failed.
 // The runner reports each test as it ends; a caller that is done sets
 // process.exitCode (process.exit could cut the report short).
-export async function runTests(browser, tests, only, open) {
+// Runs the tests in order, each on a page of its own; those named in
+// `together` (long ones that mostly wait for a run to play out in real time)
+// run after the rest, side by side, each in its own browser context.
+export async function runTests(browser, tests, only, open, together = []) {
   let failed = 0;
-  for (const [name, body] of Object.entries(tests)) {
-    if (only.length && !only.includes(name)) continue;
-    await test(name, async () => {
-      const { context, page, errors } = await open(name);
-      try {
-        await body(page, browser);
-        expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
-      } catch (e) {
-        failed++;
-        throw e;
-      } finally {
-        await context.close();
-      }
-    });
+  const one = (name, body) => async () => {
+    const { context, page, errors } = await open(name);
+    try {
+      await body(page, browser);
+      expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
+    } catch (e) {
+      failed++;
+      throw e;
+    } finally {
+      await context.close();
+    }
+  };
+  const chosen = Object.entries(tests).filter(([name]) => !only.length || only.includes(name));
+  for (const [name, body] of chosen.filter(([name]) => !together.includes(name))) await test(name, one(name, body));
+  const side = chosen.filter(([name]) => together.includes(name));
+  if (side.length) {
+    await test(`side by side: ${side.map(([name]) => name).join(', ')}`, { concurrency: true },
+               (t) => Promise.all(side.map(([name, body]) => t.test(name, one(name, body)))));
   }
   return failed;
 }

@@ -705,7 +705,9 @@ tests.vomServer = tests.startMitDerMaus;
 const where = { vomServer: served };
 
 const browser = await launch();
-let failed = await runTests(browser, tests, only, (name) => openPage(browser, where[name] || html));
+// The runs that take their real time (45 to 60 s each) play side by side.
+const together = ['schliessenImLauf', 'verborgenerTab', 'verborgenOhneWorker', 'seiteHaengt'];
+let failed = await runTests(browser, tests, only, (name) => openPage(browser, where[name] || html), together);
 // Sentences for screen readers: spoken politely from a visually hidden live
 // region, each sentence once as given (the same one twice is spoken twice),
 // without moving the focus or changing the picture.
