@@ -217,6 +217,11 @@
         if (f.anzahl === 2) e.setAttribute('aria-pressed', 'false');
       }
       erste = ks[v.platz[f.von]];
+      // The cards are a toolbar while they are asked for: a screen reader in
+      // its reading mode would keep the arrows and digits for itself (a digit
+      // jumps to a heading there); in a toolbar it hands them to the page.
+      bild().setAttribute('role', 'toolbar');
+      bild().setAttribute('aria-labelledby', 'zl-frage-text');
       $('zl-frage-wahl').textContent = (f.anzahl === 2
         ? 'Zwei Karten wählen (eine Karte, die mit sich selbst tauscht, zweimal): '
         : 'Eine Karte wählen: ') + 'Pfeiltasten und Eingabe, oder die Ziffer des Platzes (0 für Platz 10).';
@@ -225,7 +230,12 @@
     v.messung.push(performance.now() - v.angehaltenUm);
   }
 
+  function bild() { return document.querySelector('#gd-root .gd-client'); }
   function kartenZurueck() {
+    if (bild()) {
+      bild().removeAttribute('role');
+      bild().removeAttribute('aria-labelledby');
+    }
     karten().forEach(function (e) {
       if (!e.classList.contains('zl-karte')) return;
       e.removeAttribute('role');

@@ -5,7 +5,9 @@
 # Chromium on a headless desktop, opened at 20 s of Tausch Sort on the start
 # row. Checks what a user hears on the slider "Zeit": reached with Tab, it is
 # said with its time in seconds; a step with the arrow key, End and Home say
-# the new time, never the milliseconds behind it. Writes what was spoken to
+# the new time, never the milliseconds behind it. Then Vorhersage, with the
+# screen reader in its reading mode: the question is spoken, and the digit of
+# a slot reaches the page and answers it. Writes what was spoken to
 # OUTDIR/gesprochen_zeitleiste.txt.
 set -uo pipefail
 seite="$(realpath "$1")"
@@ -29,18 +31,21 @@ for ((i = 0; i < GRENZE * 10; i++)); do
     [[ -s "$work/chromium/DevToolsActivePort" ]] && break
     sleep 0.1
 done
-plog="$work/seite.log"
-node "$hier/../web/zeitleiste_fokus.mjs" "$(head -n 1 "$work/chromium/DevToolsActivePort")" "$plog" \
-    "Schritt zurück" > "$work/node.log" 2>&1 &
-pids+=($!)
-for ((i = 0; i < GRENZE * 10; i++)); do
-    grep -q '^ready ' "$plog" 2>/dev/null && break
-    sleep 0.1
-done
-if ! grep -q '^ready ' "$plog" 2>/dev/null; then
-    fail "the page did not open: $(tail -c 600 "$work/node.log") (KEEP=1 keeps the browser's log)"
+# Puts the focus on the button named $2 (after going to the address $3
+# within the page, if given); log $1.
+fokus() {
+    local plog="$work/$1.log"
+    node "$hier/../web/zeitleiste_fokus.mjs" "$(head -n 1 "$work/chromium/DevToolsActivePort")" "$plog" \
+        "$2" ${3:+"$3"} > "$work/$1.node.log" 2>&1 &
+    pids+=($!)
+    for ((i = 0; i < GRENZE * 10; i++)); do
+        grep -q '^ready ' "$plog" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    fail "the page did not open: $(tail -c 600 "$work/$1.node.log") (KEEP=1 keeps the browser's log)"
     exit 1
-fi
+}
+fokus seite "Schritt zurück"
 # While the page loads, the screen reader reads its lists one after the
 # other (some 45 s here) before it says where the focus is.
 GRENZE=$((GRENZE * 3)) warte_auf_gesagt 'Schritt zurück' || fail "the focus on \"Schritt zurück\" is not spoken"
@@ -72,6 +77,34 @@ hoere() {
 hoere Tab 'Zeit.*' '20,0 Sekunden von 102,7' 'Tab to the slider: its name and the time'
 hoere Right '' '(20,[1-9]|2[1-4],[0-9]) Sekunden von 102,7' 'the arrow key steps on: the new time'
 hoere End '' '102,7 Sekunden von 102,7' 'End: the end of the run'
+
+# Vorhersage on Auswählen Sort, the same row: its first question asks for the
+# smallest card from slot 1 (10, on slot 2), and the focus goes to the first
+# card. The digit 2 answers it.
+warte_auf_stille
+ab=$(zeilen)
+fokus vorhersage Abspielen "#verfahren=2&reihe=25,10,18,30,24,12,35,33,18,20&t=0&vorhersage=1"
+warte_auf_gesagt 'Abspielen' "$ab"
+warte_auf_stille
+ab=$(zeilen)
+taste Return
+if warte_auf_gesagt 'Welche Karte ist die kleinste ab Platz 1\?' "$ab"; then
+    ok "Vorhersage: the question is spoken"
+    warte_auf_stille
+    ab=$(zeilen)
+    taste 2
+    warte_auf_gesagt 'Richtig: 10 auf Platz 2 ist die kleinste' "$ab"
+    warte_auf_stille
+    text=$(gesagt "$ab")
+    printf 'the question, then 2: %s\n' "$text" >> "$out/gesprochen_zeitleiste.txt"
+    if grep -q 'Richtig: 10 auf Platz 2 ist die kleinste' <<< "$text"; then
+        ok "Vorhersage: the digit of a slot reaches the page and answers"
+    else
+        fail "Vorhersage: the digit 2 did not answer; heard \"$text\""
+    fi
+else
+    fail "Vorhersage: the question is not spoken; heard \"$(gesagt "$ab")\""
+fi
 cat "$out/gesprochen_zeitleiste.txt"
 cp "$gesprochen" "$out/gesprochen_zeitleiste.log"
 echo "orca_zeitleiste: $passed passed, $failed failed"

@@ -155,6 +155,10 @@ const tests = {
       els.map((e) => e.getAttribute('aria-label')));
     expectEqual(names.length, 10, 'ten cards are buttons');
     expect(names.includes('Karte 35 auf Platz 1') && names.includes('Karte 10 auf Platz 10'), `names: ${names}`);
+    // A toolbar named by the question: a screen reader hands it the arrows and digits.
+    expectEqual(await page.getByRole('toolbar', { name: /^Welche zwei Karten tauschen/ })
+      .getByRole('button', { name: /^Karte / }).count(), 10, 'the cards in a toolbar named by the question');
+    expectEqual(await axeViolations(page), [], 'axe-core: a question on the cards');
     // Arrows move among the cards and do not step the run.
     const t = await sliderValue(page);
     await page.keyboard.press('ArrowRight');
@@ -169,6 +173,7 @@ const tests = {
     expect((await page.locator('#zl-urteil').textContent()).startsWith('Nicht ganz: 35 auf Platz 1 und 10 auf Platz 10'),
            await page.locator('#zl-urteil').textContent());
     expectEqual(await page.getByRole('button', { name: /^Karte / }).count(), 0, 'after the answer the cards are no buttons');
+    expectEqual(await page.getByRole('toolbar').count(), 0, 'after the answer no toolbar');
     expect((await page.evaluate(() => location.hash)).includes('&vorhersage=1'), 'the address keeps the switch');
     const ms = await page.evaluate(() => zeitleiste.vorhersage.messung);
     console.log(`     from the stop to the question shown: ${ms.map((x) => x.toFixed(1)).join(', ')} ms`);
