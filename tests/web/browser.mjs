@@ -134,12 +134,11 @@ export function expectEqual(actual, expected, what) {
 // Runs the tests (those named in `only`, or all) one after the other as
 // tests of Node's own runner (node:test), each on a page of its own that
 // open(name) gives as { context, page, errors }; a test fails at its first
-// failed check or when the page reported an error. Returns how many failed.
+// failed check or when the page reported an error. Those named in `together`
+// (long ones that mostly wait for a run to play out in real time) run after
+// the rest, side by side, each on its own page. Returns how many failed.
 // The runner reports each test as it ends; a caller that is done sets
 // process.exitCode (process.exit could cut the report short).
-// Runs the tests in order, each on a page of its own; those named in
-// `together` (long ones that mostly wait for a run to play out in real time)
-// run after the rest, side by side, each in its own browser context.
 export async function runTests(browser, tests, only, open, together = []) {
   let failed = 0;
   const one = (name, body) => async () => {
