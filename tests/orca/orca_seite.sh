@@ -22,28 +22,9 @@ hier="$(dirname "${BASH_SOURCE[0]}")"
 orca_einstellungen="orca.settings.sayAllOnLoad = False"
 source "$hier/umgebung.sh"
 
-# A user's desktop: a window manager that gives the browser the focus, and
-# the accessibility that a running screen reader asks browsers for.
-openbox --sm-disable > "$work/wm.log" 2>&1 &
-pids+=($!)
-export ACCESSIBILITY_ENABLED=1
-
-# The browser as a German user has it: it offers no translation of German
-# pages. As root it needs --no-sandbox.
-mkdir -p "$work/chromium/Default"
-echo '{"translate":{"enabled":false}}' > "$work/chromium/Default/Preferences"
-ohne_sandbox=()
-((EUID == 0)) && ohne_sandbox=(--no-sandbox --test-type)
-chromium "${ohne_sandbox[@]}" --user-data-dir="$work/chromium" --no-first-run --no-default-browser-check \
-    --disable-gpu --lang=de --window-size=900,700 --remote-debugging-port=0 "file://$seite" > "$work/chromium.log" 2>&1 &
-browser=$!
-pids+=("$browser")
-for ((i = 0; i < GRENZE * 10; i++)); do
-    [[ -s "$work/chromium/DevToolsActivePort" ]] && break
-    sleep 0.1
-done
+chromium_starten "file://$seite"
 plog="$work/seite.log"
-node "$hier/../web/seite_vorlesen.mjs" "$(head -n 1 "$work/chromium/DevToolsActivePort")" "$plog" > "$work/node.log" 2>&1 &
+node "$hier/../web/seite_vorlesen.mjs" "$devtools" "$plog" > "$work/node.log" 2>&1 &
 pids+=($!)
 for ((i = 0; i < GRENZE * 10; i++)); do
     grep -q '^ready ' "$plog" 2>/dev/null && break

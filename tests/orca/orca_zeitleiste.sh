@@ -16,26 +16,12 @@ hier="$(dirname "${BASH_SOURCE[0]}")"
 orca_einstellungen="orca.settings.sayAllOnLoad = False"
 source "$hier/umgebung.sh"
 
-openbox --sm-disable > "$work/wm.log" 2>&1 &
-pids+=($!)
-export ACCESSIBILITY_ENABLED=1
-mkdir -p "$work/chromium/Default"
-echo '{"translate":{"enabled":false}}' > "$work/chromium/Default/Preferences"
-ohne_sandbox=()
-((EUID == 0)) && ohne_sandbox=(--no-sandbox --test-type)
-adresse="file://$seite#verfahren=0&reihe=25,10,18,30,24,12,35,33,18,20&t=20000"
-chromium "${ohne_sandbox[@]}" --user-data-dir="$work/chromium" --no-first-run --no-default-browser-check \
-    --disable-gpu --lang=de --window-size=900,700 --remote-debugging-port=0 "$adresse" > "$work/chromium.log" 2>&1 &
-pids+=($!)
-for ((i = 0; i < GRENZE * 10; i++)); do
-    [[ -s "$work/chromium/DevToolsActivePort" ]] && break
-    sleep 0.1
-done
+chromium_starten "file://$seite#verfahren=0&reihe=25,10,18,30,24,12,35,33,18,20&t=20000"
 # Puts the focus on the button named $2 (after going to the address $3
 # within the page, if given); log $1.
 fokus() {
     local plog="$work/$1.log"
-    node "$hier/../web/zeitleiste_fokus.mjs" "$(head -n 1 "$work/chromium/DevToolsActivePort")" "$plog" \
+    node "$hier/../web/zeitleiste_fokus.mjs" "$devtools" "$plog" \
         "$2" ${3:+"$3"} > "$work/$1.node.log" 2>&1 &
     pids+=($!)
     for ((i = 0; i < GRENZE * 10; i++)); do

@@ -1,7 +1,7 @@
 # Sourced by the screen-reader tests: a headless desktop with a screen reader
 # in German whose speech is written down. Sets work, pids, passed, failed,
 # gesprochen; gives ok, fail, warte_auf, zeilen, warte_auf_stille, taste,
-# gesagt, warte_auf_gesagt and pruefe_tabulator.
+# gesagt, warte_auf_gesagt, pruefe_tabulator and chromium_starten.
 # Every process is started here and ended, by its pid, when the test exits.
 # GRENZE (seconds) bounds each wait for speech; it only stops a hung test.
 GRENZE=${GRENZE:-40}
@@ -156,6 +156,31 @@ pruefe_tabulator() {
     else
         fail "Tab: back on Start"
     fi
+}
+
+# A user's desktop with the system's Chromium on it, at ADDRESS: a window
+# manager that gives the browser the focus, the accessibility that a running
+# screen reader asks browsers for, and the browser as a German user has it
+# (it offers no translation of German pages; as root it needs --no-sandbox),
+# with its DevTools port for the page's side of a test. Sets browser (its
+# pid) and devtools (the port) once the browser is up.
+chromium_starten() {
+    openbox --sm-disable > "$work/wm.log" 2>&1 &
+    pids+=($!)
+    export ACCESSIBILITY_ENABLED=1
+    mkdir -p "$work/chromium/Default"
+    echo '{"translate":{"enabled":false}}' > "$work/chromium/Default/Preferences"
+    local ohne_sandbox=() i
+    ((EUID == 0)) && ohne_sandbox=(--no-sandbox --test-type)
+    chromium "${ohne_sandbox[@]}" --user-data-dir="$work/chromium" --no-first-run --no-default-browser-check \
+        --disable-gpu --lang=de --window-size=900,700 --remote-debugging-port=0 "$1" > "$work/chromium.log" 2>&1 &
+    browser=$!
+    pids+=("$browser")
+    for ((i = 0; i < GRENZE * 10; i++)); do
+        [[ -s "$work/chromium/DevToolsActivePort" ]] && break
+        sleep 0.1
+    done
+    devtools=$(head -n 1 "$work/chromium/DevToolsActivePort" 2>/dev/null)
 }
 
 if warte_auf 'Bildschirmleser an'; then ok "the screen reader speaks German"; else

@@ -87,6 +87,21 @@ export async function hide(page) {
   return other;
 }
 
+// The page with a file: address in a Chromium that a user started with
+// --remote-debugging-port=0 (the screen-reader tests start it so), once it
+// is there: attached over that port, with none of the overrides Playwright
+// puts on the browsers it launches.
+export async function userPage(port) {
+  const browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`);
+  const context = browser.contexts()[0];
+  for (let i = 0; i < 200; i++) {
+    const page = context.pages().find((p) => p.url().startsWith('file:'));
+    if (page) return page;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`no page with a file: address among ${context.pages().map((p) => p.url())}`);
+}
+
 export function pageUrl(file) {
   return pathToFileURL(resolve(file)).href;
 }

@@ -6,19 +6,12 @@
 // shown, then "begin MS" and "satz MS MS TEXT" for each sentence the page
 // adds to its live region (MS: milliseconds since the epoch, when it was
 // added; the run begins with its first sentence). Runs until it is ended.
-import { chromium } from 'playwright-core';
+import { userPage } from './browser.mjs';
 import { appendFileSync, writeFileSync } from 'node:fs';
 
 const [port, log] = process.argv.slice(2);
 writeFileSync(log, '');
-const browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`);
-const context = browser.contexts()[0];
-let page;
-for (let i = 0; i < 200 && !page; i++) {
-  page = context.pages().find((p) => p.url().startsWith('file:'));
-  if (!page) await new Promise((r) => setTimeout(r, 100));
-}
-if (!page) throw new Error(`no page with a file: address among ${context.pages().map((p) => p.url())}`);
+const page = await userPage(port);
 let begun = false;
 await page.exposeBinding('gdSatz', (_source, ms, text) => {
   if (!begun) appendFileSync(log, `begin ${ms}\n`);

@@ -6,19 +6,12 @@
 // link would, puts the focus on the button named LABEL, as a click would,
 // and writes "ready MS" to LOG. The keys that follow are the real
 // keyboard's. Runs until it is ended.
-import { chromium } from 'playwright-core';
+import { userPage } from './browser.mjs';
 import { appendFileSync, writeFileSync } from 'node:fs';
 
 const [port, log, label, hash] = process.argv.slice(2);
 writeFileSync(log, '');
-const browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`);
-const context = browser.contexts()[0];
-let page;
-for (let i = 0; i < 200 && !page; i++) {
-  page = context.pages().find((p) => p.url().startsWith('file:'));
-  if (!page) await new Promise((r) => setTimeout(r, 100));
-}
-if (!page) throw new Error(`no page with a file: address among ${context.pages().map((p) => p.url())}`);
+const page = await userPage(port);
 await page.waitForFunction(() => document.body.dataset.bereit === '1', null, { timeout: 20000 });
 if (hash) {
   await page.evaluate((h) => new Promise((done) => {
