@@ -301,13 +301,17 @@ TEST(GifOptions, BadValuesNameTheArgument) {
 // A file name that cannot be written fails before anything runs and leaves
 // nothing in the folder.
 TEST(GifFailure, UnwritablePathLeavesNoFile) {
-    const std::string dir = TempName("dir");
-    const std::string file = TempName("plain");
+    // A folder of the test's own: other tests and programs write to the
+    // system's temporary folder while this one runs.
+    std::string pattern = TempName("eltern_XXXXXX");
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::string parent = pattern + "/";
+    const std::string dir = parent + "dir";
+    const std::string file = parent + "plain";
     ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
     std::FILE* f = std::fopen(file.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
-    const std::string parent = ::testing::TempDir();
     const std::string paths[] = {dir, dir + "/", dir + "/missing/x.gif", file + "/x.gif"};
     for (const std::string& path : paths) {
         const std::set<std::string> before = Entries(parent), inside = Entries(dir);
@@ -320,6 +324,7 @@ TEST(GifFailure, UnwritablePathLeavesNoFile) {
     }
     rmdir(dir.c_str());
     std::remove(file.c_str());
+    rmdir(pattern.c_str());
 }
 
 // The driver's own contract: one line on stderr, status 2, no timeline.
