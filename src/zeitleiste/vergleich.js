@@ -2,7 +2,7 @@
 // the same slider and play button (&vergleich=N in the address). The second
 // picture is this same page in a frame, started with &bild=1: it shows only
 // its picture, counters and sentence, and the moment its parent asks for.
-// Each says when its run ends; the slider reaches the later end.
+// Each says when its own run ends; the slider reaches the later end.
 (function () {
   'use strict';
   var zl = window.zeitleiste;
@@ -18,10 +18,10 @@
            Math.round(zl.stand.zeit) + '&bild=1';
   }
 
+  // The slider reaches the later end; the run's own end, its result and
+  // its GIF stay its own.
   function ende() {
-    var e = Math.max(c.eigenesEnde, c.mit >= 0 ? c.anderesEnde : 0);
-    zl.stand.leiste.ende = e;
-    $('zl-zeit').max = String(e);
+    zl.setzeLaenge(c.mit >= 0 ? c.anderesEnde : 0);
     $('zl-ende').textContent = NAMEN[zl.stand.verfahren] + ' endet nach ' + sekunden(c.eigenesEnde) + '.';
   }
 
