@@ -56,12 +56,19 @@
     var q = quelle();
     // The frame keeps its run while only the moment changes.
     var ohneZeit = function (a) { return a.replace(/&t=[0-9]+/, ''); };
-    if (ohneZeit(q) !== ohneZeit(c.quelle)) { c.anderesEnde = 0; c.frame.src = q; c.quelle = q; }
+    if (ohneZeit(q) !== ohneZeit(c.quelle)) {
+      // Until the new run says its end, no end of the one before is shown.
+      c.anderesEnde = 0;
+      $('zl-vergleich-ende').textContent = '';
+      c.frame.src = q;
+      c.quelle = q;
+    }
   }
 
   if (/[#&]bild=1(&|$)/.test(location.hash)) {
     // The frame: picture, counters, sentence and the end; time from above.
     c.bild = true;
+    zl.nurBild = true;
     document.documentElement.classList.add('zl-nur-bild');
     window.addEventListener('message', function (ev) {
       if (ev.source !== window.parent || !ev.data || ev.data.zl !== 'zeige') return;

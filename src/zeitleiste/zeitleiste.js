@@ -86,6 +86,9 @@
   }
 
   function adresse() {
+    // A picture shown inside another page (a Vergleich) is given its
+    // address by that page and never writes one of its own over it.
+    if (window.zeitleiste.nurBild) return;
     var h = eigeneAdresse();
     if (location.hash !== h) history.replaceState(null, '', h);
   }
@@ -156,7 +159,9 @@
 
   function bild(jetzt) {
     if (!s.spielt) return;
-    var ziel = s.zeit + (jetzt - s.zuletzt) * s.tempo;
+    // A frame's time can lie before the moment playing began: time never
+    // runs back.
+    var ziel = s.zeit + Math.max(0, jetzt - s.zuletzt) * s.tempo;
     var h = halt(s.zeit, ziel);
     if (h) { anhalten(h); return; }
     zeige(ziel);
