@@ -527,12 +527,13 @@ tests.gifSpeichern = async (page) => {
     expect(Math.abs(part.ms - (30000 + 3000) / 2) <= 20, `the part: ${part.ms} ms`);
     expect((await page.getByRole('status').filter({ hasText: 'GIF gespeichert' }).textContent()).includes(`${part.frames} Bilder`),
            'the page says what it saved');
-    // The same marks set end first give the same part.
+    // Marks set the other way round, "Anfang hier" at 50 s and "Ende hier"
+    // at 20 s, give the same part.
     await page.getByRole('button', { name: 'ganzer Lauf' }).click();
     await goTo(page, address(0, START, 50000));
-    await page.getByRole('button', { name: 'Ende hier' }).click();
-    await goTo(page, address(0, START, 20000));
     await page.getByRole('button', { name: 'Anfang hier' }).click();
+    await goTo(page, address(0, START, 20000));
+    await page.getByRole('button', { name: 'Ende hier' }).click();
     expectEqual(await page.locator('#zl-gif-teil').textContent(), 'von 20,0 s bis 50,0 s', 'the part marked end first');
     const back = gifFigures(await save('teil-rueckwaerts.gif'));
     expectEqual([back.frames, back.ms, back.bytes], [part.frames, part.ms, part.bytes], 'marked end first');
