@@ -180,6 +180,8 @@ const tests = {
     expect((await page.evaluate(() => location.hash)).includes('&vorhersage=1'), 'the address keeps the switch');
     const ms = await page.evaluate(() => zeitleiste.vorhersage.messung);
     console.log(`     from the stop to the question shown: ${ms.map((x) => x.toFixed(1)).join(', ')} ms`);
+    const urteil = await page.evaluate(() => zeitleiste.vorhersage.urteilMessung);
+    console.log(`     from the answer to the verdict shown: ${urteil.map((x) => x.toFixed(1)).join(', ')} ms`);
   },
 
   // "Nochmal" asks the same questions again from the start with the score
