@@ -306,6 +306,18 @@ const tests = {
       }
       expectEqual(await page.locator('#zl-punkte').textContent(), '8 von 9 richtig, 1 übersprungen', way);
     }
+    // A question passed is not asked again when the slider goes back
+    // before it: its answer has been seen.
+    await goTo(page, `#verfahren=2&reihe=${START.join(',')}&t=0&vorhersage=1`);
+    await page.locator('#zl-abspielen').click();
+    const passed = await nextQuestion(page);
+    const stop = await sliderValue(page);
+    await page.locator('#zl-vor').click();
+    await page.locator('#zl-zeit').evaluate((e, v) => { e.value = String(v); e.dispatchEvent(new Event('input')); }, stop - 500);
+    await page.locator('#zl-tempo').selectOption('16');
+    await page.locator('#zl-abspielen').click();
+    const next = await nextQuestion(page);
+    expect(next !== passed && (await sliderValue(page)) > stop, `after going back: ${next} at ${await sliderValue(page)} ms`);
     // An address at a new run's end: nothing answered, all passed.
     await goTo(page, `#verfahren=2&reihe=${START.join(',')}&t=0`);
     await goTo(page, `#verfahren=3&reihe=${START.join(',')}&t=999999&vorhersage=1`);
