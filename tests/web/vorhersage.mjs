@@ -302,7 +302,9 @@ const tests = {
         const stop = await sliderValue(page);
         await act();
         if (!(await playing()) && (await page.locator('#zl-frage').isHidden())) await page.locator('#zl-abspielen').click();
-        await page.waitForFunction((t) => Number(document.getElementById('zl-zeit').value) > t, stop);
+        await page.waitForFunction((t) => Number(document.getElementById('zl-zeit').value) > t, stop, { timeout: 5000 })
+          .catch(() => {});
+        expect((await sliderValue(page)) > stop, `${way}: the replay goes on past the question at ${stop} ms`);
       }
       expectEqual(await page.locator('#zl-punkte').textContent(), '8 von 9 richtig, 1 übersprungen', way);
     }
