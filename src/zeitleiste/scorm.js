@@ -110,6 +110,8 @@
   function ende() {
     if (!p.offen) return;
     p.offen = false;
+    // A page the browser keeps and shows again has no session left.
+    p.fehler = 'Das Ergebnis wird nicht gespeichert: die Sitzung mit der Lernplattform ist beendet.';
     sitzung();
     rufe('LMSFinish', '');
   }
