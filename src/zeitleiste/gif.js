@@ -9,26 +9,11 @@
 // usable; a progress bar shows how far it is.
 (function () {
   'use strict';
-  var HOLD_MS = 3000, SHORTEST = 2, TRANSPARENT = 255;
+  var TRANSPARENT = 255;
   var $ = function (id) { return document.getElementById(id); };
 
-  // The frames of the part from a to b of a timeline with these moments, at
-  // tempo: [{t: the moment whose picture is shown, delay: hundredths}].
-  function plan(moments, a, b, tempo) {
-    var h = function (t) { return Math.round((t - a) / (10 * tempo)); };
-    var frames = [], shownFrom = a, picture = a;
-    for (var i = 0; i < moments.length; i++) {
-      var m = moments[i];
-      if (m <= a) continue;
-      if (m > b) break;
-      var d = h(m) - h(shownFrom);
-      if (d < SHORTEST) { picture = m; continue; }
-      frames.push({ t: picture, delay: d });
-      shownFrom = picture = m;
-    }
-    frames.push({ t: picture, delay: Math.max(SHORTEST, h(b + HOLD_MS) - h(shownFrom)) });
-    return frames;
-  }
+  // The frames of the part from a to b at tempo (fragen.js).
+  var plan = window.zlFragen.gifPlan;
 
   // The palette: the program's colours exactly, greys, and lime, aqua and
   // red each shaded down to black (what text and edges blend into them).
@@ -213,13 +198,13 @@
   function sekunden(ms) { return (ms / 1000).toFixed(1).replace('.', ','); }
 
   function zeigeTeil() {
-    var t = teil(), ende = zeitleiste.stand.leiste.ende;
+    var t = teil(), ende = zeitleiste.stand.leiste.ende, laenge = zeitleiste.stand.laenge || ende;
     $('zl-gif-teil').textContent = t[0] === 0 && t[1] === ende ? 'ganzer Lauf'
       : 'von ' + sekunden(t[0]) + ' s bis ' + sekunden(t[1]) + ' s';
     var band = $('zl-marken');
     // The marks under the slider's track.
-    band.style.setProperty('--zl-von', String(ende ? t[0] / ende : 0));
-    band.style.setProperty('--zl-bis', String(ende ? t[1] / ende : 1));
+    band.style.setProperty('--zl-von', String(laenge ? t[0] / laenge : 0));
+    band.style.setProperty('--zl-bis', String(laenge ? t[1] / laenge : 1));
     band.hidden = t[0] === 0 && t[1] === ende;
   }
 

@@ -2,7 +2,7 @@
 // the same slider and play button (&vergleich=N in the address). The second
 // picture is this same page in a frame, started with &bild=1: it shows only
 // its picture, counters and sentence, and the moment its parent asks for.
-// Each says when its run ends; the slider reaches the later end.
+// Each says when its own run ends; the slider reaches the later end.
 (function () {
   'use strict';
   var zl = window.zeitleiste;
@@ -18,10 +18,10 @@
            Math.round(zl.stand.zeit) + '&bild=1';
   }
 
+  // The slider reaches the later end; the run's own end, its result and
+  // its GIF stay its own.
   function ende() {
-    var e = Math.max(c.eigenesEnde, c.mit >= 0 ? c.anderesEnde : 0);
-    zl.stand.leiste.ende = e;
-    $('zl-zeit').max = String(e);
+    zl.setzeLaenge(c.mit >= 0 ? c.anderesEnde : 0);
     $('zl-ende').textContent = NAMEN[zl.stand.verfahren] + ' endet nach ' + sekunden(c.eigenesEnde) + '.';
   }
 
@@ -56,12 +56,19 @@
     var q = quelle();
     // The frame keeps its run while only the moment changes.
     var ohneZeit = function (a) { return a.replace(/&t=[0-9]+/, ''); };
-    if (ohneZeit(q) !== ohneZeit(c.quelle)) { c.anderesEnde = 0; c.frame.src = q; c.quelle = q; }
+    if (ohneZeit(q) !== ohneZeit(c.quelle)) {
+      // Until the new run says its end, no end of the one before is shown.
+      c.anderesEnde = 0;
+      $('zl-vergleich-ende').textContent = '';
+      c.frame.src = q;
+      c.quelle = q;
+    }
   }
 
   if (/[#&]bild=1(&|$)/.test(location.hash)) {
     // The frame: picture, counters, sentence and the end; time from above.
     c.bild = true;
+    zl.nurBild = true;
     document.documentElement.classList.add('zl-nur-bild');
     window.addEventListener('message', function (ev) {
       if (ev.source !== window.parent || !ev.data || ev.data.zl !== 'zeige') return;

@@ -8,99 +8,67 @@
   'use strict';
   var zl = window.zeitleiste;
   var $ = function (id) { return document.getElementById(id); };
-  var EINIGE_ABSTAND = 6000;  // "einige": at most one question per this many ms of a pass
   var v = {
     an: false, jede: false,
     alle: [],        // every question the run allows, in time order
     fragen: [],      // those asked in the mode chosen
     offen: null,     // the question shown
     gewaehlt: [],    // the slots picked so far (two-card questions)
-    richtig: 0, gestellt: 0, gemeldet: false,
+    gemeldet: false, // the result of the run is out
     messung: [],     // ms from the stop to the question shown, per question
+    urteilMessung: [],  // ms from the answer to the verdict shown
     angehaltenUm: 0,
   };
 
-  // The slot table at time t: which card (0 to 9, as in the row) stands in
-  // each slot, after the exchanges reported by then.
-  function plaetze(t) {
-    var p = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9];
-    zl.stand.leiste.meldungen.forEach(function (m) {
-      if (m[1] === 'swap' && m[0] <= t) { var x = p[m[2]]; p[m[2]] = p[m[3]]; p[m[3]] = x; }
-    });
-    return p;
-  }
-
-  // Every question of the run, from its reports. pass counts the passes (in
-  // Quick Sort: a new range, or a further round of the partition).
-  function alleFragen() {
-    var ms = zl.stand.leiste.meldungen, item = zl.stand.verfahren;
-    var out = [], pass = -1, bereich = null;
-    // The first report of kind art (or any of arten) after index i, before a
-    // report of one of the kinds in bis.
-    function danach(i, arten, bis) {
-      for (var j = i + 1; j < ms.length; j++) {
-        if (arten.indexOf(ms[j][1]) >= 0) return ms[j];
-        if (bis.indexOf(ms[j][1]) >= 0) return null;
-      }
-      return null;
-    }
-    ms.forEach(function (m, i) {
-      var art = m[1];
-      if (art === 'range') { pass++; bereich = { lo: m[2], hi: m[3], pivot: m[4] }; }
-      if (art === 'pass' && (item !== 4 || m[2] > 0)) pass++;
-      if ((item === 0 || item === 1) && art === 'compare') {
-        out.push({ art: 'tausch', stop: m[0], pass: pass, a: m[2], b: m[3], ausgang: m[4],
-                   ja: danach(i, ['exchange'], ['compare', 'pass']) !== null });
-      } else if (item === 2 && art === 'carry') {
-        out.push({ art: 'kleinste', stop: m[0] - 1, pass: pass, von: m[2], nach: m[3] });
-      } else if (item === 3 && art === 'pass') {
-        var erste = danach(i, ['compare', 'carry'], ['pass']);
-        var ziel = danach(i, ['carry'], ['pass']);
-        if (erste && ziel) out.push({ art: 'einfuegen', stop: erste[0] - 1, pass: pass, von: ziel[2], nach: ziel[3] });
-      } else if (item === 4 && art === 'range') {
-        out.push({ art: 'pivot', stop: m[0] - 1, pass: pass, lo: m[2], hi: m[3], pivot: m[4] });
-      } else if (item === 4 && art === 'pass') {
-        var tausch = danach(i, ['exchange'], ['pass', 'range']);
-        var zuerst = danach(i, ['compare', 'exchange'], ['pass', 'range']);
-        if (tausch && bereich) {
-          out.push({ art: 'quick', stop: zuerst[0] - 1, pass: pass, a: tausch[2], b: tausch[3],
-                     lo: bereich.lo, hi: bereich.hi, pivot: bereich.pivot });
-        }
-      }
-    });
-    // A question at the very start would stop nothing: its answer shows
-    // from the first picture on. One question per moment.
-    var gesehen = {};
-    return out.filter(function (q) {
-      if (q.stop <= 0 || gesehen[q.stop]) return false;
-      gesehen[q.stop] = true;
-      return true;
-    }).sort(function (x, y) { return x.stop - y.stop; });
-  }
-
-  // The questions of the mode: every decision, or at least one per pass
-  // and otherwise at most one per EINIGE_ABSTAND.
-  function waehle() {
-    if (v.jede) { v.fragen = v.alle.slice(); return; }
-    var letzte = null;
-    v.fragen = v.alle.filter(function (q) {
-      if (letzte && q.pass === letzte.pass && q.stop - letzte.stop < EINIGE_ABSTAND) return false;
-      letzte = q;
-      return true;
+  var F = window.zlFragen;
+  // The procedures' reports of the run as the trace driver prints them.
+  function berichte() {
+    var ausgang = { '-1': '<', '0': '=', '1': '>' };
+    return zl.stand.leiste.meldungen.map(function (m) {
+      var r = { t: m[0] };
+      if (m[1] === 'pass') r.pass = m[2];
+      else if (m[1] === 'compare') { r.compare = [m[2], m[3]]; r.outcome = ausgang[String(m[4])]; }
+      else if (m[1] === 'range') { r.range = [m[2], m[3]]; r.pivot = m[4]; }
+      else r[m[1]] = [m[2], m[3]];
+      return r;
     });
   }
 
-  function neu() {
-    schliesse();
-    v.alle = alleFragen();
-    v.fragen.forEach(function (q) { q.beantwortet = false; });
-    waehle();
-    v.richtig = 0;
-    v.gestellt = 0;
+  function waehle() { v.fragen = F.waehle(v.alle, v.jede); }
+
+  function frisch() {
+    v.alle.forEach(function (q) { delete q.richtig; q.uebersprungen = false; });
     v.gemeldet = false;
     $('zl-urteil').textContent = '';
     $('zl-ergebnis').hidden = true;
   }
+
+  // A new run, or the same one computed again (an address that changes
+  // only the moment): the same run keeps what was answered and passed.
+  function neu() {
+    schliesse();
+    var lauf = zl.stand.verfahren + ':' + zl.stand.reihe.join(','), vorher = v.alle;
+    v.berichte = berichte();
+    v.alle = F.plane(v.berichte, zl.stand.verfahren);
+    if (lauf === v.lauf && vorher.length === v.alle.length) {
+      v.alle.forEach(function (q, i) { q.richtig = vorher[i].richtig; q.uebersprungen = vorher[i].uebersprungen; });
+      v.gemeldet = false;
+    } else {
+      frisch();
+    }
+    v.lauf = lauf;
+    waehle();
+  }
+
+  // A question of the setting whose moment the replay has passed without an
+  // answer (the slider, "Abspielen", a step, a key, a changed setting or
+  // address) counts as not answered, and is not asked again.
+  function uebergehe(t) {
+    v.fragen.forEach(function (q) {
+      if (q.stop < t && q.richtig === undefined && v.offen !== q) q.uebersprungen = true;
+    });
+  }
+  function erledigt(q) { return q.richtig !== undefined || q.uebersprungen; }
 
   // ---------------------------------------------------------------------
   // What the picture shows at the stop.
@@ -110,83 +78,14 @@
   }
   function beschriftung(slot) { return zl.stand.reihe[v.platz[slot]]; }
 
-  // The question's text, the slots that may be picked (null: Ja / Nein)
-  // and how many.
-  function stelle(q) {
-    var B = beschriftung;
-    switch (q.art) {
-      case 'tausch':
-        return { text: 'Werden ' + B(q.a) + ' und ' + B(q.b) + ' getauscht?', von: -1 };
-      case 'kleinste':
-        return { text: 'Welche Karte ist die kleinste ab Platz ' + (q.nach + 1) + '?', von: q.nach, bis: 9, anzahl: 1 };
-      case 'einfuegen':
-        return { text: 'Auf welchen Platz kommt ' + B(q.von) + '?', von: 0, bis: q.von, anzahl: 1 };
-      case 'pivot':
-        return { text: 'Wo liegt der nächste Pivot? Der Bereich reicht von Platz ' + (q.lo + 1) + ' bis ' + (q.hi + 1) + '.',
-                 von: q.lo, bis: q.hi, anzahl: 1 };
-      default:
-        return { text: 'Welche zwei Karten tauschen als Nächstes? Bereich Platz ' + (q.lo + 1) + ' bis ' + (q.hi + 1) +
-                       ', Pivot ' + B(q.pivot) + '.', von: q.lo, bis: q.hi, anzahl: 2 };
-    }
-  }
-
-  // Right or not, and the sentence why.
-  function urteile(q, wahl) {
-    var B = beschriftung, text, ok;
-    var wie = function (x, y) { return x === y ? 'gleich' : Number(x) < Number(y) ? 'kleiner als' : 'größer als'; };
-    if (q.art === 'tausch') {
-      ok = wahl === q.ja;
-      var A = B(q.a), C = B(q.b);
-      text = q.ausgang > 0 ? A + ' ist größer als ' + C + ', also wird getauscht.'
-           : q.ausgang === 0 ? A + ' ist gleich ' + C + ', nicht größer, also wird nicht getauscht.'
-           : A + ' ist kleiner als ' + C + ', also wird nicht getauscht.';
-    } else if (q.art === 'kleinste') {
-      var m = q.von, M = B(m), p = wahl[0];
-      var gleiche = [];
-      for (var k = q.nach; k <= 9; k++) if (k !== m && B(k) === M) gleiche.push(k);
-      var seite = gleiche.length === 0 ? '' : gleiche.every(function (g) { return g < m; }) ? 'rechte' : 'linke';
-      ok = p === m;
-      if (ok) text = M + ' auf Platz ' + (m + 1) + ' ist die kleinste ab Platz ' + (q.nach + 1) + '.' +
-                     (seite ? ' Bei gleichen Zahlen nimmt Auswählen Sort die ' + seite + '.' : '');
-      else if (B(p) === M) text = B(p) + ' auf Platz ' + (p + 1) + ' ist auch die kleinste, aber bei gleichen Zahlen' +
-                                  ' nimmt Auswählen Sort die ' + seite + ', auf Platz ' + (m + 1) + '.';
-      else text = B(p) + ' ist ' + wie(B(p), M) + ' ' + M + '; die kleinste ab Platz ' + (q.nach + 1) + ' ist ' + M +
-                  ' auf Platz ' + (m + 1) + '.';
-    } else if (q.art === 'einfuegen') {
-      var i = q.von, z = q.nach, X = B(i);
-      ok = wahl[0] === z;
-      if (z === i && i === 0) text = X + ' bleibt auf Platz 1: davor liegt keine Karte.';
-      else if (z === i) text = X + ' bleibt auf Platz ' + (i + 1) + ': ' + B(i - 1) + ' davor ist ' +
-                               (B(i - 1) === X ? 'gleich, nicht größer.' : 'nicht größer.');
-      else if (z === 0) text = X + ' kommt auf Platz 1: alle Karten davor sind größer.';
-      else text = X + ' kommt auf Platz ' + (z + 1) + ': die Karten von Platz ' + (z + 1) + ' bis ' + i +
-                  ' sind größer, ' + B(z - 1) + ' auf Platz ' + z + ' ist ' +
-                  (B(z - 1) === X ? 'gleich, nicht größer.' : 'nicht größer.');
-    } else if (q.art === 'pivot') {
-      ok = wahl[0] === q.pivot;
-      text = 'Der Pivot liegt auf Platz ' + (q.pivot + 1) + ', in der Mitte von Platz ' + (q.lo + 1) + ' bis ' +
-             (q.hi + 1) + ((q.lo + q.hi) % 2 ? ', abgerundet.' : '.');
-    } else {
-      var w = wahl.slice().sort(function (x, y) { return x - y; });
-      ok = w[0] === Math.min(q.a, q.b) && w[1] === Math.max(q.a, q.b);
-      var P = B(q.pivot);
-      text = q.a === q.b
-        ? B(q.a) + ' auf Platz ' + (q.a + 1) + ' tauscht mit sich selbst: beide Suchen halten dort an.'
-        : B(q.a) + ' auf Platz ' + (q.a + 1) + ' und ' + B(q.b) + ' auf Platz ' + (q.b + 1) +
-          ' tauschen: von links hält die Suche bei ' + B(q.a) + ', nicht kleiner als der Pivot ' + P +
-          ', von rechts bei ' + B(q.b) + ', nicht größer.';
-    }
-    return { ok: ok, text: (ok ? 'Richtig: ' : 'Nicht ganz: ') + text };
-  }
-
   // ---------------------------------------------------------------------
   // Asking and answering.
 
   function frage(q) {
     v.offen = q;
     v.gewaehlt = [];
-    v.platz = plaetze(q.stop);
-    var f = stelle(q);
+    v.platz = F.plaetze(v.berichte, q.stop);
+    var f = F.stelle(q, beschriftung);
     v.form = f;
     var antworten = $('zl-antworten');
     antworten.textContent = '';
@@ -262,15 +161,16 @@
   function antworte(wahl) {
     var q = v.offen;
     if (!q) return;
-    var u = urteile(q, wahl);
-    q.beantwortet = true;
-    v.gestellt++;
-    if (u.ok) v.richtig++;
+    var beginn = performance.now();
+    var u = F.urteile(q, wahl, beschriftung);
+    q.richtig = u.ok;
     schliesse();
     $('zl-urteil').textContent = u.text;
+    v.urteilMessung.push(performance.now() - beginn);
     melde(false);
-    // The last decision can come at the run's very end.
-    if (zl.stand.zeit >= zl.stand.leiste.ende) zumEnde(); else zl.abspielen();
+    // The last decision can come at the run's very end; a Vergleich may play on.
+    if (zl.stand.zeit >= zl.stand.leiste.ende) zumEnde();
+    if (zl.stand.zeit < zl.stand.laenge) zl.abspielen();
   }
 
   function waehleKarte(k) {
@@ -302,7 +202,8 @@
     var fertig = function () { ev.preventDefault(); ev.stopPropagation(); };
     if (/^[0-9]$/.test(ev.key) && f.von >= 0 && (inFrage || ziel === document.body)) {
       fertig();
-      waehleKarte(ev.key === '0' ? 9 : Number(ev.key) - 1);
+      // A held key answers once: its repeats are no answers.
+      if (!ev.repeat) waehleKarte(ev.key === '0' ? 9 : Number(ev.key) - 1);
       return;
     }
     if (!inFrage) return;
@@ -330,7 +231,7 @@
       var b = pfeil < 0 ? ziel.previousElementSibling : ziel.nextElementSibling;
       if (b) b.focus();
     } else if (ev.key === 'j' || ev.key === 'n') {
-      if (f.von < 0) { fertig(); antworte(ev.key === 'j'); }
+      if (f.von < 0) { fertig(); if (!ev.repeat) antworte(ev.key === 'j'); }
     }
   }
 
@@ -338,33 +239,26 @@
   // The score.
 
   function melde(ende) {
-    document.dispatchEvent(new CustomEvent('zl-vorhersage', {
-      detail: { richtig: v.richtig, gestellt: v.gestellt, ende: ende },
-    }));
+    var w = F.wertung(v.fragen);
+    w.ende = ende;
+    document.dispatchEvent(new CustomEvent('zl-vorhersage', { detail: w }));
   }
 
-  // A question of the mode at t not yet answered.
-  function offenBei(t) {
-    return v.fragen.some(function (q) { return q.stop === t && !q.beantwortet; });
-  }
-
+  // The result comes at the asked run's own end, whatever else the slider
+  // reaches (a Vergleich).
   function zumEnde() {
     if (v.gemeldet) return;
     v.gemeldet = true;
     schliesse();
-    $('zl-punkte').textContent = v.richtig + ' von ' + v.gestellt + ' richtig';
+    uebergehe(Infinity);
+    $('zl-punkte').textContent = F.ergebnisText(F.wertung(v.fragen));
     $('zl-ergebnis').hidden = false;
     melde(true);
   }
 
   function nochmal() {
     zl.pause();
-    v.alle.forEach(function (q) { q.beantwortet = false; });
-    v.richtig = 0;
-    v.gestellt = 0;
-    v.gemeldet = false;
-    $('zl-urteil').textContent = '';
-    $('zl-ergebnis').hidden = true;
+    frisch();
     zl.zeige(0);
     zl.adresse();
     $('zl-pause').focus();
@@ -376,6 +270,7 @@
     v.jede = $('zl-fragen').value === 'jede';
     schliesse();
     waehle();
+    if (v.an) uebergehe(zl.stand.zeit);
     if (!v.an) { $('zl-ergebnis').hidden = true; $('zl-urteil').textContent = ''; }
     zl.adresse();
   }
@@ -384,20 +279,24 @@
     gerechnet: neu,
     zeige: function (t) {
       if (v.offen && t !== v.offen.stop) schliesse();
-      if (v.an && t >= zl.stand.leiste.ende && zl.stand.leiste.ende > 0 && !offenBei(t)) zumEnde();
+      if (!v.an) return;
+      uebergehe(t);
+      var ende = zl.stand.leiste.ende;
+      if (ende > 0 && t >= ende && !v.offen &&
+          !v.fragen.some(function (q) { return q.stop === t && !erledigt(q); })) zumEnde();
     },
     halt: function (von, bis) {
       if (!v.an) return null;
       for (var i = 0; i < v.fragen.length; i++) {
         var q = v.fragen[i];
         if (q.stop > bis) break;
-        if (q.stop > von && !q.beantwortet) { v.angehaltenUm = performance.now(); return q.stop; }
+        if (q.stop > von && !erledigt(q)) { v.angehaltenUm = performance.now(); return q.stop; }
       }
       return null;
     },
     angehalten: function (t) {
       for (var i = 0; i < v.fragen.length; i++)
-        if (v.fragen[i].stop === t && !v.fragen[i].beantwortet) { frage(v.fragen[i]); return; }
+        if (v.fragen[i].stop === t && !erledigt(v.fragen[i])) { frage(v.fragen[i]); return; }
     },
     adresse: function () { return (v.an ? '&vorhersage=1' : '') + (v.jede ? '&fragen=jede' : ''); },
     ausAdresse: function (p) {

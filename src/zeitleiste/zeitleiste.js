@@ -42,6 +42,9 @@
     verfahren: 0, reihe: START.slice(),
     leiste: { ende: 0, moments: [0], saetze: [] },
     zeit: 0, gezeigt: -1, spielt: false, tempo: 1, zuletzt: 0, satz: null,
+    // How far the slider reaches: the run's end, or a later end of what is
+    // shown beside it (a Vergleich). The run's own end stays leiste.ende.
+    laenge: 0,
   };
 
   // "1234.5" ms as "1,2 s".
@@ -83,6 +86,9 @@
   }
 
   function adresse() {
+    // A picture shown inside another page (a Vergleich) is given its
+    // address by that page and never writes one of its own over it.
+    if (window.zeitleiste.nurBild) return;
     var h = eigeneAdresse();
     if (location.hash !== h) history.replaceState(null, '', h);
   }
@@ -90,7 +96,7 @@
   // Shows virtual time t: the picture of the latest moment at or before it,
   // the slider, the time and the sentence said last.
   function zeige(t) {
-    s.zeit = Math.max(0, Math.min(t, s.leiste.ende));
+    s.zeit = Math.max(0, Math.min(t, s.laenge));
     var i = bisZu(s.leiste.moments, s.zeit);
     if (i !== s.gezeigt) {
       Module._zl_zeige(s.leiste.moments[i]);
@@ -101,10 +107,10 @@
     }
     var zeit = $('zl-zeit');
     zeit.value = String(Math.round(s.zeit));
-    var text = sekunden(s.zeit) + ' von ' + sekunden(s.leiste.ende);
+    var text = sekunden(s.zeit) + ' von ' + sekunden(s.laenge);
     // Read out as time, not as milliseconds: "20,0 Sekunden von 81,2".
     zeit.setAttribute('aria-valuetext', sekunden(s.zeit).replace(' s', ' Sekunden') + ' von ' +
-                      sekunden(s.leiste.ende).replace(' s', ''));
+                      sekunden(s.laenge).replace(' s', ''));
     $('zl-anzeige').textContent = text;
     var k = bisZu(s.leiste.saetze, s.zeit, 0);
     var satz = k >= 0 ? s.leiste.saetze[k][1] : '';
@@ -118,6 +124,7 @@
     var n = Module.ccall('zl_rechne', 'number', ['number', 'string'], [s.verfahren, s.reihe.join(',')]);
     if (!n) return false;
     s.leiste = JSON.parse(Module.UTF8ToString(Module._zl_leiste()));
+    s.laenge = s.leiste.ende;
     fuerZusaetze('gerechnet');
     // The picture's own radio group shows the procedure and takes no input.
     var fenster = document.querySelector('#gd-root .gd-window');
@@ -127,7 +134,7 @@
     fenster.setAttribute('role', 'group');
     fenster.setAttribute('aria-label', 'Bild');
     if (fokus && fokus !== document.body && fokus.isConnected) fokus.focus({ preventScroll: true });
-    $('zl-zeit').max = String(s.leiste.ende);
+    $('zl-zeit').max = String(s.laenge);
     $('zl-verfahren').value = String(s.verfahren);
     $('zl-reihe').value = s.reihe.join(',');
     s.gezeigt = -1;
@@ -152,21 +159,29 @@
 
   function bild(jetzt) {
     if (!s.spielt) return;
-    var ziel = s.zeit + (jetzt - s.zuletzt) * s.tempo;
+    // A frame's time can lie before the moment playing began: time never
+    // runs back.
+    var ziel = s.zeit + Math.max(0, jetzt - s.zuletzt) * s.tempo;
     var h = halt(s.zeit, ziel);
     if (h) { anhalten(h); return; }
     zeige(ziel);
     s.zuletzt = jetzt;
-    if (s.zeit >= s.leiste.ende) { pause(); return; }
+    if (s.zeit >= s.laenge) { pause(); return; }
     requestAnimationFrame(bild);
   }
 
   function abspielen() {
     if (s.spielt) return;
-    if (s.zeit >= s.leiste.ende) zeige(0);
+    if (s.zeit >= s.laenge) zeige(0);
     s.spielt = true;
     s.zuletzt = performance.now();
     requestAnimationFrame(bild);
+  }
+
+  // The slider reaches to ms, at least the run's own end.
+  function setzeLaenge(ms) {
+    s.laenge = Math.max(s.leiste.ende, ms);
+    $('zl-zeit').max = String(s.laenge);
   }
 
   function pause() {
@@ -257,8 +272,13 @@
     document.addEventListener('visibilitychange', function () {
       if (document.hidden) pause();
     });
+    // A new address (typed, a link, back or forward) is applied at once,
+    // also while playing: playing stops without writing the old address
+    // back over the new one.
     window.addEventListener('hashchange', function () {
-      if (location.hash !== eigeneAdresse()) { pause(); ausAdresse(); }
+      if (location.hash === eigeneAdresse()) return;
+      s.spielt = false;
+      ausAdresse();
     });
     ausAdresse();
     document.body.dataset.bereit = '1';
@@ -267,5 +287,5 @@
   Module.postRun = (Module.postRun || []).concat([start]);
   // For the tests and the bench: the state, and the steps as the page takes them.
   window.zeitleiste = { stand: s, zeige: zeige, schritt: schritt, rechne: rechne, abspielen: abspielen, pause: pause,
-                        setzeReihe: setzeReihe, adresse: adresse, zusaetze: zusaetze };
+                        setzeReihe: setzeReihe, adresse: adresse, zusaetze: zusaetze, setzeLaenge: setzeLaenge };
 })();

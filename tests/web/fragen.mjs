@@ -28,7 +28,7 @@ export const cardsByPlace = (page) => page.locator('#gd-root .gd-client > .gd-pa
 // What the trace driver's run did next after time t: the answer to the
 // question the page asks there, as slots (0 to 9) or true/false.
 function answerFromTrace(events, kind, t) {
-  const after = events.filter((e) => e.t > t || (kind === 'tausch' && e.t === t));
+  const after = events.filter((e) => e.t > t);
   if (kind === 'tausch') {
     const i = after.findIndex((e) => e.compare);
     const next = after.slice(i + 1).find((e) => e.compare || e.pass !== undefined || e.exchange);
@@ -74,7 +74,8 @@ export async function answer(traceJs, page, v, row, right, keys = page.keyboard)
   const focus = () => page.evaluate(() => document.activeElement.getAttribute('aria-label') ||
                                           document.activeElement.textContent);
   if (q.kind === 'tausch') {
-    const cmp = events.find((e) => e.compare && e.t === t).compare;
+    // Asked just before the comparison.
+    const cmp = events.find((e) => e.compare && e.t > t).compare;
     expectEqual(q.captions, [cards[cmp[0]], cards[cmp[1]]], `${text}: the cards compared in the picture`);
     expectEqual(await focus(), 'Ja', `${text}: the focus on the answers`);
     const give = right ? truth : !truth;

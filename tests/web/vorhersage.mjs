@@ -7,6 +7,9 @@
 // the live regions are the browser's.
 //
 //   node tests/web/vorhersage.mjs build-web [name...]
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { axeViolations, launch, pageUrl, runTests, expect, expectEqual } from './browser.mjs';
 import { answer as answerBy, count, nextQuestion, sliderValue, timeline as timelineOf } from './fragen.mjs';
@@ -177,6 +180,8 @@ const tests = {
     expect((await page.evaluate(() => location.hash)).includes('&vorhersage=1'), 'the address keeps the switch');
     const ms = await page.evaluate(() => zeitleiste.vorhersage.messung);
     console.log(`     from the stop to the question shown: ${ms.map((x) => x.toFixed(1)).join(', ')} ms`);
+    const urteil = await page.evaluate(() => zeitleiste.vorhersage.urteilMessung);
+    console.log(`     from the answer to the verdict shown: ${urteil.map((x) => x.toFixed(1)).join(', ')} ms`);
   },
 
   // "Nochmal" asks the same questions again from the start with the score
@@ -263,6 +268,145 @@ const tests = {
       return performance.now() - t0;
     }, ABSTEIGEND.join(','));
     console.log(`     the timelines of Tausch Sort and Bubble Sort on the descending row: ${ms.toFixed(0)} ms`);
+  },
+
+  // Every question of the run counts: a question passed by each way a
+  // student can pass it counts as not answered and is said, and is not
+  // asked again; every other one answered right.
+  async ueberspringen(page) {
+    const playing = () => page.evaluate(() => zeitleiste.stand.spielt);
+    const later = async (ms) => (await sliderValue(page)) + ms;
+    const WAYS = {
+      'Abspielen': () => page.locator('#zl-abspielen').click(),
+      'Schritt vor': () => page.locator('#zl-vor').click(),
+      'Pfeil nach rechts nach einem Klick auf die Überschrift': async () => {
+        await page.locator('h1').click();
+        await page.keyboard.press('ArrowRight');
+      },
+      'Zeit gezogen': async () => {
+        const t = await later(2000);
+        await page.locator('#zl-zeit').evaluate((e, v) => { e.value = String(v); e.dispatchEvent(new Event('input')); }, t);
+      },
+      'Fragen auf jede und zurück': async () => {
+        await page.locator('#zl-fragen').selectOption('jede');
+        await page.locator('#zl-fragen').selectOption('einige');
+      },
+      'Adresse': async () => goTo(page, (await page.evaluate(() => location.hash)).replace(/&t=\d+/, `&t=${await later(2000)}`)),
+    };
+    for (const [way, act] of Object.entries(WAYS)) {
+      await goTo(page, `#verfahren=3&reihe=${START.join(',')}&t=0&vorhersage=1`);
+      await page.locator('#zl-tempo').selectOption('16');
+      await page.locator('#zl-abspielen').click();
+      for (let n = 0; (await nextQuestion(page)) !== null; n++) {
+        if (n !== 1) { await answer(page, 3, START, true); continue; }
+        const stop = await sliderValue(page);
+        await act();
+        if (!(await playing()) && (await page.locator('#zl-frage').isHidden())) await page.locator('#zl-abspielen').click();
+        await page.waitForFunction((t) => Number(document.getElementById('zl-zeit').value) > t, stop, { timeout: 5000 })
+          .catch(() => {});
+        expect((await sliderValue(page)) > stop, `${way}: the replay goes on past the question at ${stop} ms`);
+      }
+      expectEqual(await page.locator('#zl-punkte').textContent(), '8 von 9 richtig, 1 übersprungen', way);
+    }
+    // A question passed is not asked again when the slider goes back
+    // before it: its answer has been seen.
+    await goTo(page, `#verfahren=2&reihe=${START.join(',')}&t=0&vorhersage=1`);
+    await page.locator('#zl-abspielen').click();
+    const passed = await nextQuestion(page);
+    const stop = await sliderValue(page);
+    await page.locator('#zl-vor').click();
+    await page.locator('#zl-zeit').evaluate((e, v) => { e.value = String(v); e.dispatchEvent(new Event('input')); }, stop - 500);
+    await page.locator('#zl-tempo').selectOption('16');
+    await page.locator('#zl-abspielen').click();
+    const next = await nextQuestion(page);
+    expect(next !== passed && (await sliderValue(page)) > stop, `after going back: ${next} at ${await sliderValue(page)} ms`);
+    // An address at a new run's end: nothing answered, all passed.
+    await goTo(page, `#verfahren=2&reihe=${START.join(',')}&t=0`);
+    await goTo(page, `#verfahren=3&reihe=${START.join(',')}&t=999999&vorhersage=1`);
+    await page.locator('#zl-ergebnis').waitFor({ state: 'visible', timeout: 5000 });
+    expectEqual(await page.locator('#zl-punkte').textContent(), '0 von 9 richtig, 9 übersprungen', 'the address at the end');
+  },
+
+  // A held key answers one question: its repeats answer none.
+  async gehalteneTaste(page) {
+    await goTo(page, `#verfahren=3&reihe=${START.join(',')}&t=0&vorhersage=1&fragen=jede`);
+    await page.locator('#zl-tempo').selectOption('16');
+    await page.locator('#zl-abspielen').click();
+    const first = await nextQuestion(page);
+    // Held for 2 s: the browser repeats it about every 33 ms.
+    for (let i = 0; i < 60; i++) {
+      await page.keyboard.down('1');
+      await page.waitForTimeout(33);
+    }
+    await page.keyboard.up('1');
+    const open = await nextQuestion(page);
+    expect(open !== null && open !== first, `the next question waits for its answer: ${open}`);
+    await page.locator('#zl-zeit').focus();
+    await page.keyboard.press('End');
+    expectEqual(await page.locator('#zl-punkte').textContent(), '1 von 9 richtig, 8 übersprungen', 'one answer of a held key');
+  },
+
+  // With a Vergleich, longer or shorter: the result comes at the asked
+  // run's own end, each end sentence is its run's own, and the GIF of the
+  // asked run is as long as that run and its hold.
+  async vergleichEnde(page) {
+    const endOf = (events) => events.filter((e) => e.run === 'end' && e.depth === 1)[0].t;
+    const NAMES = ['Tausch Sort', 'Bubble Sort', 'Auswählen Sort', 'Einfügen Sort', 'Quick Sort'];
+    const text = (ms) => `${(ms / 1000).toFixed(1).replace('.', ',')} s`;
+    const tmp = mkdtempSync(join(tmpdir(), 'zl-vergleich-'));
+    try {
+      for (const [v, mit] of [[3, 0], [4, 3]]) {
+        const own = endOf(timeline(v, START)), other = endOf(timeline(mit, START));
+        const what = `${NAMES[v]} with ${NAMES[mit]}`;
+        console.log(`     ${what}: own end ${own} ms, the other ${other} ms`);
+        await goTo(page, `#verfahren=${v}&reihe=${START.join(',')}&t=0&vorhersage=1&vergleich=${mit}`);
+        await page.waitForFunction((e) => Number(document.getElementById('zl-zeit').max) === e, Math.max(own, other),
+                                   { timeout: 10000 });
+        expectEqual(await page.locator('#zl-ende').textContent(), `${NAMES[v]} endet nach ${text(own)}.`, what);
+        const second = await (await page.waitForFunction(() => document.getElementById('zl-vergleich-ende').textContent || null,
+                                                         null, { timeout: 10000 })).jsonValue();
+        expectEqual(second, `${NAMES[mit]} endet nach ${text(other)}.`, what);
+        await page.locator('#zl-tempo').selectOption('16');
+        await page.locator('#zl-abspielen').click();
+        while ((await nextQuestion(page)) !== null) await answer(page, v, START, true);
+        const at = await sliderValue(page);
+        expect(at >= own && at < own + 2000, `${what}: the result at ${at} ms, the run ends at ${own}`);
+        expect(/^\d+ von \d+ richtig$/.test(await page.locator('#zl-punkte').textContent()), `${what}: all answered`);
+        await page.locator('#zl-pause').click();
+        await page.locator('#zl-tempo').selectOption('1');
+        const [download] = await Promise.all([page.waitForEvent('download', { timeout: 60000 }),
+                                              page.getByRole('button', { name: 'Als GIF speichern' }).click()]);
+        const file = join(tmp, `${v}.gif`);
+        await download.saveAs(file);
+        const py = spawnSync('/usr/bin/python3', ['-c', `
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]); total = 0
+while True:
+    total += im.info.get('duration', 0)
+    try: im.seek(im.tell() + 1)
+    except EOFError: break
+print(total)`, file]);
+        const ms = Number(py.stdout.toString());
+        expect(Math.abs(ms - (own + 3000)) <= 0.01 * (own + 3000), `${what}: the GIF takes ${ms} ms, the run ${own} ms and 3 s`);
+      }
+    } finally {
+      rmSync(tmp, { recursive: true, force: true });
+    }
+  },
+
+  // A new address while playing is applied, not overwritten by the old one.
+  async adresseBeimSpielen(page) {
+    await goTo(page, '#verfahren=0');
+    await page.locator('#zl-abspielen').click();
+    await page.waitForTimeout(300);
+    const ziel = '#verfahren=4&reihe=35,33,30,25,24,20,18,18,12,10&t=8922';
+    await goTo(page, ziel);
+    await page.waitForTimeout(300);
+    expectEqual(await page.locator('#zl-verfahren').inputValue(), '4', 'the procedure of the address');
+    expectEqual(await page.locator('#zl-reihe').inputValue(), '35,33,30,25,24,20,18,18,12,10', 'the row of the address');
+    expectEqual(await sliderValue(page), 8922, 'the moment of the address');
+    expect((await page.evaluate(() => location.hash)).startsWith(ziel + '&'), 'the address stays the new one');
   },
 };
 

@@ -527,6 +527,68 @@ tests.gifSpeichern = async (page) => {
     expect(Math.abs(part.ms - (30000 + 3000) / 2) <= 20, `the part: ${part.ms} ms`);
     expect((await page.getByRole('status').filter({ hasText: 'GIF gespeichert' }).textContent()).includes(`${part.frames} Bilder`),
            'the page says what it saved');
+    // Marks set the other way round, "Anfang hier" at 50 s and "Ende hier"
+    // at 20 s, give the same part.
+    await page.getByRole('button', { name: 'ganzer Lauf' }).click();
+    await goTo(page, address(0, START, 50000));
+    await page.getByRole('button', { name: 'Anfang hier' }).click();
+    await goTo(page, address(0, START, 20000));
+    await page.getByRole('button', { name: 'Ende hier' }).click();
+    expectEqual(await page.locator('#zl-gif-teil').textContent(), 'von 20,0 s bis 50,0 s', 'the part marked end first');
+    const back = gifFigures(await save('teil-rueckwaerts.gif'));
+    expectEqual([back.frames, back.ms, back.bytes], [part.frames, part.ms, part.bytes], 'marked end first');
+  } finally {
+    rmSync(tmp, { recursive: true, force: true });
+  }
+};
+
+// The page's GIF at scale 2 beside the desktop exporter's at scale 2, frame
+// by frame at the same moments: the pointers and the coloured cards (the
+// pixels of pure red, lime and aqua) stand in the same places (at most a
+// quarter of them apart: the letters on them are antialiased each in its
+// own way), and the pictures agree in at least 85 % of their pixels (the
+// two draw text and bevels each in their own way, about 8 % apart).
+tests.gifDoppelt = async (page) => {
+  const tmp = mkdtempSync(join(tmpdir(), 'zl-gif2-'));
+  try {
+    await goTo(page, address(3, START, 0));
+    await page.getByRole('combobox', { name: 'Maßstab' }).selectOption({ label: '2 ×' });
+    const [download] = await Promise.all([page.waitForEvent('download', { timeout: 60000 }),
+                                          page.getByRole('button', { name: 'Als GIF speichern' }).click()]);
+    const mine = join(tmp, 'seite.gif'), desk = join(tmp, 'desktop.gif');
+    await download.saveAs(mine);
+    const r = spawnSync(desktopGif, ['--scale', '2', 'einfuegen', desk], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+    expect(r.status === 0, `${desktopGif}: ${r.stderr}`);
+    const py = spawnSync('/usr/bin/python3', ['-c', `
+import sys
+from PIL import Image
+def frames(path):
+    im = Image.open(path); t = 0; out = []
+    while True:
+        out.append((t, im.convert('RGB').copy())); t += im.info.get('duration', 0)
+        try: im.seek(im.tell() + 1)
+        except EOFError: break
+    return out
+a, b = frames(sys.argv[1]), frames(sys.argv[2])
+print(a[0][1].size[0], a[0][1].size[1], b[0][1].size[0], b[0][1].size[1])
+C = {(255, 0, 0), (0, 255, 0), (0, 255, 255)}
+for t in [0, 5000, 12000, 20000, 30000, 40000, b[-1][0]]:
+    fa = [f for s, f in a if s <= t][-1]; fb = [f for s, f in b if s <= t][-1]
+    pa, pb = list(fa.getdata()), list(fb.getdata())
+    ca = [p in C for p in pa]; cb = [p in C for p in pb]
+    union = sum(1 for x, y in zip(ca, cb) if x or y); apart = sum(1 for x, y in zip(ca, cb) if x != y)
+    same = sum(1 for x, y in zip(pa, pb) if x == y)
+    print(t, union, apart, same / len(pa))`, mine, desk]);
+    expect(py.status === 0, `Pillow: ${py.stderr}`);
+    const [size, ...rows] = py.stdout.toString().trim().split('\n');
+    const [w1, h1, w2, h2] = size.split(' ').map(Number);
+    expectEqual([w1, h1], [w2, h2], 'the picture size at scale 2');
+    for (const row of rows) {
+      const [t, union, apart, same] = row.split(' ').map(Number);
+      console.log(`     ${t} ms: coloured ${union} px, ${apart} apart; ${(100 * same).toFixed(1)} % of pixels equal`);
+      expect(union > 0 && apart <= 0.25 * union, `${t} ms: the coloured parts ${apart} of ${union} px apart`);
+      expect(same >= 0.85, `${t} ms: ${(100 * same).toFixed(1)} % of the pixels equal`);
+    }
   } finally {
     rmSync(tmp, { recursive: true, force: true });
   }

@@ -85,11 +85,12 @@ set(GD_ZL_DIR ${PROJECT_SOURCE_DIR}/src/zeitleiste)
 add_executable(zeitleiste src/zeitleiste/Zeitleiste.cpp src/trace/Simulation.cpp src/trace/Argumente.cpp)
 target_link_libraries(zeitleiste PRIVATE gd_web_core)
 set_target_properties(zeitleiste PROPERTIES SUFFIX ".html"
-  LINK_DEPENDS "${GD_WEB_DIR}/library.js;${CMAKE_BINARY_DIR}/shell/zeitleiste.html;${GD_ZL_DIR}/zeitleiste.js;${GD_ZL_DIR}/gif.js;${GD_ZL_DIR}/gifenc/gifenc.js;${GD_ZL_DIR}/zaehler.js;${GD_ZL_DIR}/vorhersage.js;${GD_ZL_DIR}/scorm.js;${GD_ZL_DIR}/vergleich.js")
+  LINK_DEPENDS "${GD_WEB_DIR}/library.js;${CMAKE_BINARY_DIR}/shell/zeitleiste.html;${GD_ZL_DIR}/zeitleiste.js;${GD_ZL_DIR}/fragen.js;${GD_ZL_DIR}/gif.js;${GD_ZL_DIR}/gifenc/gifenc.js;${GD_ZL_DIR}/zaehler.js;${GD_ZL_DIR}/vorhersage.js;${GD_ZL_DIR}/scorm.js;${GD_ZL_DIR}/vergleich.js")
 set(GD_ZL_LINK ${GD_WEB_LINK})
 list(FILTER GD_ZL_LINK EXCLUDE REGEX "^-sASYNCIFY_REMOVE=")
 target_link_options(zeitleiste PRIVATE ${GD_ZL_LINK}
   -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${CMAKE_BINARY_DIR}/shell/zeitleiste.html --pre-js ${GD_ZL_DIR}/zeitleiste.js
+  "SHELL:--pre-js \"${GD_ZL_DIR}/fragen.js\""
   "SHELL:--pre-js \"${GD_ZL_DIR}/gifenc/gifenc.js\"" "SHELL:--pre-js \"${GD_ZL_DIR}/gif.js\""
   "SHELL:--pre-js \"${GD_ZL_DIR}/zaehler.js\"" "SHELL:--pre-js \"${GD_ZL_DIR}/vorhersage.js\"" "SHELL:--pre-js \"${GD_ZL_DIR}/scorm.js\""
   "SHELL:--pre-js \"${GD_ZL_DIR}/vergleich.js\""
