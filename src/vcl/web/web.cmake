@@ -95,6 +95,10 @@ target_link_options(zeitleiste PRIVATE ${GD_ZL_LINK}
   "SHELL:--pre-js \"${GD_ZL_DIR}/zaehler.js\"" "SHELL:--pre-js \"${GD_ZL_DIR}/vorhersage.js\"" "SHELL:--pre-js \"${GD_ZL_DIR}/scorm.js\""
   "SHELL:--pre-js \"${GD_ZL_DIR}/vergleich.js\""
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']" "-sASYNCIFY_ONLY=['main']")
+# The trace table under the picture, its CSV and its worksheet.
+target_sources(zeitleiste PRIVATE src/zeitleiste/Tracetabelle.cpp src/trace/Tabelle.cpp)
+set_property(TARGET zeitleiste APPEND PROPERTY LINK_DEPENDS ${GD_ZL_DIR}/tabelle.js)
+target_link_options(zeitleiste PRIVATE "SHELL:--pre-js \"${GD_ZL_DIR}/tabelle.js\"")
 
 # The clock's contract on the real clock over this back end, under node (tests/web/uhr_vertrag.cpp).
 add_executable(web_uhr_vertrag tests/web/uhr_vertrag.cpp)
