@@ -69,10 +69,11 @@
       var leer = leerAb !== undefined && r > leerAb;
       if (leer) tr.className = 'zl-leer';
       for (var c = 0; c < spalten(); c++) {
-        var kz = rk.indexOf(c) >= 0;
+        var text = leer && c !== rk[1] ? '' : z.z[c];
+        // An empty cell heads nothing.
+        var kz = rk.indexOf(c) >= 0 && text !== '';
         var zelle = document.createElement(kz ? 'th' : 'td');
         if (kz) zelle.scope = 'row';
-        var text = leer && c !== rk[1] ? '' : z.z[c];
         if (knoepfe && c === rk[1]) {
           var b = document.createElement('button');
           b.type = 'button';
