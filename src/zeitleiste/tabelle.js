@@ -208,10 +208,16 @@
       dauer = performance.now() - anfang;
     },
     zeige: function () { markiere(offen()); },
+    // An address with &tabelle=1 opens the page with the table unfolded.
+    adresse: function () { return offen() ? '&tabelle=1' : ''; },
+    ausAdresse: function (p) { $('zl-tabelle-auf').open = p.tabelle === '1'; },
   });
 
   Module.postRun = (Module.postRun || []).concat([function () {
-    $('zl-tabelle-auf').addEventListener('toggle', function () { if (offen() && !gebaut) baue(); else markiere(false); });
+    $('zl-tabelle-auf').addEventListener('toggle', function () {
+      if (offen() && !gebaut) baue(); else markiere(false);
+      zl.adresse();
+    });
     $('zl-tabelle-ort').addEventListener('click', function (ev) {
       var b = ev.target.closest('button[data-zeile]');
       if (!b) return;
