@@ -208,9 +208,10 @@
       dauer = performance.now() - anfang;
     },
     zeige: function () { markiere(offen()); },
-    // An address with &tabelle=1 opens the page with the table unfolded.
+    // An address with &tabelle=1 unfolds the table; one without it leaves
+    // the table as it is.
     adresse: function () { return offen() ? '&tabelle=1' : ''; },
-    ausAdresse: function (p) { $('zl-tabelle-auf').open = p.tabelle === '1'; },
+    ausAdresse: function (p) { if (p.tabelle === '1') $('zl-tabelle-auf').open = true; },
   });
 
   Module.postRun = (Module.postRun || []).concat([function () {

@@ -59,7 +59,10 @@ async function goTo(page, hash) {
     location.hash = h;
   }), hash);
 }
-const unfold = (page) => page.locator('#zl-tabelle-auf > summary').click();
+// Unfolds the table as a user does, with a click on "Tabelle", unless it is open.
+async function unfold(page) {
+  if (!(await page.locator('#zl-tabelle-auf').evaluate((d) => d.open))) await page.locator('#zl-tabelle-auf > summary').click();
+}
 
 // The table as shown: the heads, and each row's texts (without what only a
 // screen reader hears) and the slots (from 0) marked changed.
@@ -325,6 +328,19 @@ const tests = {
     } finally {
       rmSync(scratch, { recursive: true, force: true });
     }
+  },
+
+  // &tabelle=1 opens the page with the table unfolded and its row marked;
+  // folding it takes that part out of the address.
+  async adresse(page) {
+    await page.goto(pageUrl(html) + address(1, START, 20000) + '&tabelle=1');
+    await page.waitForFunction(() => document.body.dataset.bereit === '1', null, { timeout: 10000 });
+    await page.waitForFunction(() => document.querySelector('#zl-tabelle-ort tr[aria-current]'), null, { timeout: 5000 });
+    const { begins } = passes(1, START);
+    expectEqual(await marked(page), [[rowAt(begins, 20000), true, true]], 'the row marked at 20 s');
+    expect(await page.locator('#zl-tabelle-auf').evaluate((d) => d.open), 'the table is unfolded');
+    await page.locator('#zl-tabelle-auf > summary').click();
+    await page.waitForFunction(() => !location.hash.includes('tabelle'), null, { timeout: 5000 });
   },
 
   // axe-core over the page with the table open, a row marked.
