@@ -379,6 +379,8 @@ TEST(Tracetabelle, KeepsTheRunsOfANestedStartApart) {
             }
         }
         EXPECT_EQ(starts, 2);
+        for (std::size_t i = 1; i < zeilen.size(); ++i)
+            EXPECT_LE(zeilen[i - 1].bis, zeilen[i].bis) << "the rows in the order their passes ended, row " << i;
         EXPECT_EQ(vergleiche, CountOf(events, Event::Compare));
         EXPECT_EQ(tausche, CountOf(events, Event::Swap));
         // The nested run, inside which no other began, ends sorted; the outer

@@ -1,5 +1,6 @@
 #include "trace/Tabelle.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace trace {
@@ -102,6 +103,9 @@ std::vector<Tabellenzeile> Tabelle::Zeilen() const {
         jetzt.Schliesse(jetzt.laeufe_.back(), zuletzt_);
         jetzt.laeufe_.pop_back();
     }
+    // A pass that a nested run interrupted ends after that run's rows.
+    std::stable_sort(jetzt.zeilen_.begin(), jetzt.zeilen_.end(),
+                     [](const Tabellenzeile& a, const Tabellenzeile& b) { return a.bis < b.bis; });
     return jetzt.zeilen_;
 }
 

@@ -30,13 +30,15 @@ struct Tabellenzeile {
 };
 
 // Listens to a timeline, event by event, and builds its rows. Comparisons
-// and exchanges count for the pass of the innermost run in progress.
+// and exchanges count for the pass of the innermost run in progress; a pass
+// during which a nested run began ends after that run's rows, with the row
+// that run left.
 class Tabelle {
 public:
     Tabelle();
     void Hoere(const Event& e);
-    // The rows in the order their passes began; a pass still open ends at
-    // the last event heard.
+    // The rows in the order their passes ended (in a single run, the order
+    // they began); a pass still open ends at the last event heard.
     std::vector<Tabellenzeile> Zeilen() const;
 
 private:
