@@ -396,9 +396,13 @@ TEST(Tracetabelle, KeepsTheRunsOfANestedStartApart) {
         ASSERT_EQ(c.kopf[0], "Lauf");
         EXPECT_EQ(c.zeilen.front()[0], "1");
         EXPECT_EQ(c.zeilen.back()[0], "1") << "the outer run goes on after the nested one";
-        bool zwei = false;
-        for (const auto& z : c.zeilen) zwei = zwei || (z[0] == "2" && z[1] == "Start");
-        EXPECT_TRUE(zwei) << "the nested run's start row";
+        // The nested run starts from the row "Start" sets and nothing
+        // interrupts it: its rows are those of the same run alone.
+        const trace::Tabellenzellen allein = trace::Zellen(Table(RunOn(item, Words(kStart))));
+        std::vector<std::vector<std::string>> zwei;
+        for (const auto& z : c.zeilen)
+            if (z[0] == "2") zwei.push_back(std::vector<std::string>(z.begin() + 1, z.end()));
+        EXPECT_EQ(zwei, allein.zeilen) << "the nested run's rows";
     }
 }
 
