@@ -21,7 +21,8 @@
   // The columns shown: all but "Geänderte Plätze", which the cells show as marks.
   var spalten = function () { return t.kopf.length - 1; };
   var offen = function () { return $('zl-tabelle-auf').open; };
-  var verfahren = function () { return $('zl-verfahren').selectedOptions[0].text; };
+  // The procedure of the run computed (the list shows it only once the run is).
+  var verfahren = function () { return $('zl-verfahren').options[zl.stand.verfahren].text; };
 
   // What a row is called: "Start", "Durchgang 3", "Durchgang 1, Bereich 1 bis 5".
   function name(z) {

@@ -122,6 +122,8 @@ const tests = {
                             'with open(sys.argv[1], newline="", encoding="utf-8-sig") as f:\n' +
                             '    print(json.dumps(list(csv.reader(f, delimiter=";"))))', file);
         const table = await shown(page);
+        expectEqual(await page.locator('#zl-tabelle-ort caption').textContent(),
+                    `Tracetabelle: ${ITEMS[v]}, die Reihe nach jedem Durchgang`, `${what}: the table's caption`);
         expectEqual(read[0].slice(0, -1), table.kopf, `${what}: the heads`);
         expectEqual(read[0].at(-1), 'Geänderte Plätze', `${what}: the last head`);
         expectEqual(read.length - 1, table.zeilen.length, `${what}: the rows`);
@@ -341,6 +343,23 @@ const tests = {
     expect(await page.locator('#zl-tabelle-auf').evaluate((d) => d.open), 'the table is unfolded');
     await page.locator('#zl-tabelle-auf > summary').click();
     await page.waitForFunction(() => !location.hash.includes('tabelle'), null, { timeout: 5000 });
+  },
+
+  // On a phone the unfolded table scrolls sideways on its own: the page
+  // keeps the screen's width, so nothing else shrinks.
+  async handy(unused, browser) {
+    const context = await browser.newContext({ viewport: { width: 375, height: 667 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    try {
+      const p = await context.newPage();
+      await p.goto(pageUrl(html) + address(4, START, 30000) + '&tabelle=1');
+      await p.waitForFunction(() => document.querySelector('#zl-tabelle-ort tr[aria-current]'), null, { timeout: 10000 });
+      const [scrollW, innerW, tableW] = await p.evaluate(() => [document.documentElement.scrollWidth, innerWidth,
+                                                                document.querySelector('#zl-tabelle-ort table').scrollWidth]);
+      expect(innerW === 375 && scrollW <= innerW, `the page is ${scrollW} px wide in a window of ${innerW}`);
+      expect(tableW > innerW, `the table (${tableW} px) is wider than the phone and scrolls`);
+    } finally {
+      await context.close();
+    }
   },
 
   // axe-core over the page with the table open, a row marked.
