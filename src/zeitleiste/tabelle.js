@@ -171,6 +171,7 @@
                    absatz('Trage nach jedem Durchgang die Reihe ein' +
                           (spalte('Bereich') >= 0 ? ', dazu den Bereich und den Pivotplatz,' : '') +
                           ' und zähle die Vergleiche und die ' + zaehlt + ' des Durchgangs.' +
+                          ' Die Spalten 1 bis 10 sind die Plätze der Reihe von links.' +
                           (k > 0 ? (k === 1 ? ' Der erste Durchgang ist vorgegeben.'
                                             : ' Die ersten ' + k + ' Durchgänge sind vorgegeben.') : ''),
                           'Aufgabe:'),
