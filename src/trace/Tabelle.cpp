@@ -1,6 +1,5 @@
 #include "trace/Tabelle.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace trace {
@@ -103,9 +102,12 @@ std::vector<Tabellenzeile> Tabelle::Zeilen() const {
         jetzt.Schliesse(jetzt.laeufe_.back(), zuletzt_);
         jetzt.laeufe_.pop_back();
     }
-    // A pass that a nested run interrupted ends after that run's rows.
-    std::stable_sort(jetzt.zeilen_.begin(), jetzt.zeilen_.end(),
-                     [](const Tabellenzeile& a, const Tabellenzeile& b) { return a.bis < b.bis; });
+    // A pass that a nested run interrupted ends after that run's rows: each
+    // row moves back past the rows that ended after it (the rows stand
+    // nearly in order; an insertion keeps the page small).
+    auto& z = jetzt.zeilen_;
+    for (std::size_t i = 1; i < z.size(); ++i)
+        for (std::size_t j = i; j > 0 && z[j - 1].bis > z[j].bis; --j) std::swap(z[j - 1], z[j]);
     return jetzt.zeilen_;
 }
 
