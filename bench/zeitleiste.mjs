@@ -1,6 +1,7 @@
 // Figures of the Zeitleiste page in the system's headless Chromium, each
-// beside its target: the timeline of a long run computed in the page, a step
-// until its picture is painted, and the size of the one file.
+// beside its target: the timeline of a long run computed in the page, its
+// trace table, a step until its picture is painted, and the size of the one
+// file.
 //
 //   node bench/zeitleiste.mjs [build-web]     (bench/zeitleiste.sh builds first)
 import { readFileSync } from 'node:fs';
@@ -54,6 +55,29 @@ for (const [name, v] of [['Bubble Sort', 1], ['Tausch Sort', 0]]) {
   const m = median(ms);
   row(`timeline of ${name}, descending, in the page, median`, fix(m, 1), 'ms', '<= 100 ms', m <= 100);
   console.log(`  ${name}, descending: max ${fix(Math.max(...ms), 1)} ms (the first includes the page's warm-up)`);
+}
+
+// --- The trace table of the longest run, built in the page --------------------
+// Tausch Sort on the same descending row, the table unfolded: the rows read
+// from the program (JSON) and the table made (DOM), each time the run is
+// computed; the run's own timeline, with the table's rows heard as it runs,
+// is the figure above.
+{
+  const ms = await page.evaluate((reihe) => {
+    const s = zeitleiste.stand, out = [];
+    document.getElementById('zl-tabelle-auf').open = true;
+    s.verfahren = 0;
+    s.reihe = reihe;
+    for (let i = 0; i < 21; i++) {
+      zeitleiste.rechne(0);
+      out.push(zeitleiste.tabelle.dauer());
+    }
+    document.getElementById('zl-tabelle-auf').open = false;
+    return out;
+  }, DESCENDING);
+  console.log(`  trace table, Tausch Sort, descending: samples (ms): ${ms.map((x) => fix(x, 2)).join(' ')}`);
+  const m = median(ms);
+  row('trace table of Tausch Sort, descending, in the page, median', fix(m, 2), 'ms', '<= 20 ms', m <= 20);
 }
 
 // --- A step until painted ----------------------------------------------------

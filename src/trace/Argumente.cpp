@@ -132,7 +132,7 @@ const char* Version() { return GD_VERSION; }
 
 std::string Usage() {
     return "usage: grafische_darstellung_trace [--tick-start N] [--row A,B,...,J] [--at T:ACTION]...\n"
-           "                                   [--reports] [--gif FILE [--speed F] [--scale S]]\n"
+           "                                   [--reports | --tabelle] [--gif FILE [--speed F] [--scale S]]\n"
            "Runs the program offscreen on a simulated clock and prints its timeline\n"
            "to stdout as JSON Lines.\n"
            "  --tick-start N  the tick counter at the start, 0 to 4294967295 (default 0)\n"
@@ -148,6 +148,9 @@ std::string Usage() {
            "  --reports       also prints what the procedures report: passes, comparisons\n"
            "                  with their outcome, ranges with their pivot, exchanges\n"
            "                  setting off and carried cards\n"
+           "  --tabelle       prints the trace table in place of the timeline: CSV (UTF-8,\n"
+           "                  semicolons), the row as \"Start\" set it and the row after each\n"
+           "                  pass with its comparisons and exchanges\n"
            "  --help, -h      shows this text\n"
            "  --version       shows the version\n"
            "Exit status: 0 done, 1 a write failed, 2 a bad argument or file name.\n";
@@ -175,6 +178,10 @@ bool ParseArguments(const std::vector<std::string>& args, Options& options, std:
         }
         if (a == "--reports") {
             options.reports = true;
+            continue;
+        }
+        if (a == "--tabelle") {
+            options.tabelle = true;
             continue;
         }
         if (!TakesValue(a)) {
@@ -220,6 +227,12 @@ bool ParseArguments(const std::vector<std::string>& args, Options& options, std:
             return false;
         }
     }
+    if (options.tabelle && options.reports) {
+        error = "--reports: the table (--tabelle) is printed in place of the timeline";
+        return false;
+    }
+    // The table is read from the procedures' reports.
+    if (options.tabelle) options.reports = true;
     if (options.gif.empty() && (seen[2] || seen[3])) {
         error = std::string(seen[2] ? "--speed" : "--scale") + ": only together with --gif FILE";
         return false;

@@ -62,6 +62,8 @@ struct Options {
     // Also the procedures' own reports: passes, comparisons with their
     // outcome, ranges with their pivot, exchanges setting off, carried cards.
     bool reports = false;
+    // The trace table in place of the timeline (--tabelle; see Tabelle.h).
+    bool tabelle = false;
 };
 
 using Sink = std::function<void(const Event&)>;

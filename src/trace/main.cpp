@@ -1,7 +1,7 @@
 // grafische_darstellung_trace [--tick-start N] [--at T:ACTION]... [--gif FILE [--speed F] [--scale S]]
 // Runs the program offscreen on the simulated clock and writes its timeline
-// to stdout, one JSON object per line; with --gif also the run as an
-// animated picture.
+// to stdout, one JSON object per line (with --tabelle its trace table as
+// CSV instead); with --gif also the run as an animated picture.
 #include <fcntl.h>
 
 #include <cerrno>
@@ -13,6 +13,7 @@
 #include "trace/Argumente.h"
 #include "trace/GifExport.h"
 #include "trace/Simulation.h"
+#include "trace/Tabelle.h"
 #include "vcl/Forms.h"
 
 namespace {
@@ -55,11 +56,17 @@ int main(int argc, char** argv) {
         line += '\n';
         if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) timelineError = errno ? errno : EIO;
     };
+    trace::Tabelle tabelle;
+    const trace::Sink out = options.tabelle ? trace::Hoerer(tabelle) : print;
     bool written = true;
     if (options.gif.empty())
-        trace::Simulate(options, print);
+        trace::Simulate(options, out);
     else
-        written = gif.Run(options, print, error);
+        written = gif.Run(options, out, error);
+    if (options.tabelle) {
+        const std::string csv = trace::Csv(tabelle);
+        if (std::fwrite(csv.data(), 1, csv.size(), stdout) != csv.size()) timelineError = errno ? errno : EIO;
+    }
     if (std::fflush(stdout) != 0 && timelineError == 0) timelineError = errno ? errno : EIO;
     vcl::Application.Finalize();
     if (!written) return Say(1, error);

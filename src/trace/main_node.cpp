@@ -8,6 +8,7 @@
 
 #include "trace/Argumente.h"
 #include "trace/Simulation.h"
+#include "trace/Tabelle.h"
 #include "vcl/Forms.h"
 
 int main(int argc, char** argv) {
@@ -39,7 +40,12 @@ int main(int argc, char** argv) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
     };
-    trace::Simulate(options, print);
+    trace::Tabelle tabelle;
+    trace::Simulate(options, options.tabelle ? trace::Hoerer(tabelle) : print);
+    if (options.tabelle) {
+        const std::string csv = trace::Csv(tabelle);
+        std::fwrite(csv.data(), 1, csv.size(), stdout);
+    }
     std::fflush(stdout);
     vcl::Application.Finalize();
     return 0;

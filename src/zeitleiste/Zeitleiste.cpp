@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Erzaehler.h"
+#include "Tracetabelle.h"
 #include "Unit_Hilfe.h"
 #include "grafische_Darstellung.h"
 #include "trace/Argumente.h"
@@ -148,7 +149,9 @@ EMSCRIPTEN_KEEPALIVE int zl_rechne(int item, const char* row) {
     // write: they are taken from the run's form as they change.
     std::array<vcl::TControl*, 12> lauf{};
     std::array<std::pair<std::string, std::string>, 12> gesagt;
-    trace::Simulate(options, [&leiste, &lauf, &gesagt](const trace::Event& e) {
+    trace::Tabelle tabelle;
+    trace::Simulate(options, [&leiste, &lauf, &gesagt, &tabelle](const trace::Event& e) {
+        tabelle.Hoere(e);
         for (std::size_t i = 0; i < kNamen.size() && Form1 != nullptr; ++i) {
             if (lauf[i] == nullptr) lauf[i] = Steuerelement(static_cast<int>(i));
             const vcl::TControl& c = *lauf[i];
@@ -172,6 +175,7 @@ EMSCRIPTEN_KEEPALIVE int zl_rechne(int item, const char* row) {
         if (art != nullptr) leiste.meldungen.push_back({e.t, art, e.a, e.b, e.c});
     });
     Erzaehlt = nullptr;
+    SetzeTabelle(tabelle);
 
     // The picture: the same form, created with the same row, as the run's
     // form was before its first step.

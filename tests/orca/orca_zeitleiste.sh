@@ -7,7 +7,8 @@
 # said with its time in seconds; a step with the arrow key, End and Home say
 # the new time, never the milliseconds behind it. Then Vorhersage, with the
 # screen reader in its reading mode: the question is spoken, and the digit of
-# a slot reaches the page and answers it. Writes what was spoken to
+# a slot reaches the page and answers it. Last, the trace table: a step into
+# the next pass has its row said once. Writes what was spoken to
 # OUTDIR/gesprochen_zeitleiste.txt.
 set -uo pipefail
 seite="$(realpath "$1")"
@@ -90,6 +91,29 @@ if warte_auf_gesagt 'Welche Karte ist die kleinste ab Platz 1\?' "$ab"; then
     fi
 else
     fail "Vorhersage: the question is not spoken; heard \"$(gesagt "$ab")\""
+fi
+
+# The trace table, unfolded by the address, on Tausch Sort at 0 s: a step
+# with the arrow key on the slider leaves the start row for the first pass,
+# and the table's polite announcement of that row is spoken, once.
+warte_auf_stille
+ab=$(zeilen)
+fokus tabelle "Schritt zurück" "#verfahren=0&reihe=25,10,18,30,24,12,35,33,18,20&t=0&tabelle=1"
+warte_auf_gesagt 'Schritt zurück' "$ab"
+warte_auf_stille
+taste Tab
+warte_auf_gesagt 'Zeit' "$ab"
+warte_auf_stille
+ab=$(zeilen)
+taste Right
+warte_auf_gesagt 'Tabelle: Durchgang 1' "$ab"
+warte_auf_stille
+text=$(gesagt "$ab")
+printf 'the table, then Right: %s\n' "$text" >> "$out/gesprochen_zeitleiste.txt"
+if [[ $(grep -o 'Tabelle: Durchgang 1' <<< "$text" | wc -l) -eq 1 ]]; then
+    ok "Tabelle: a step into the next pass says its row once"
+else
+    fail "Tabelle: \"Tabelle: Durchgang 1\" not said once; heard \"$text\""
 fi
 cat "$out/gesprochen_zeitleiste.txt"
 cp "$gesprochen" "$out/gesprochen_zeitleiste.log"

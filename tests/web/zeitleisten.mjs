@@ -73,8 +73,10 @@ for (const args of bad) {
         + (desktop && !same ? ` desktop: ${JSON.stringify(theirs)}` : ''));
 }
 
-// The same usage, the same version, and the same timeline from a row of the user's.
-for (const args of [['--help'], ['--version'], ['--row', '99,98,97,96,95,94,93,92,91,90', '--at', '0:select=1', '--at', '0:start']]) {
+// The same usage, the same version, the same timeline from a row of the
+// user's, and the same trace table of a Quick Sort run with a nested one.
+for (const args of [['--help'], ['--version'], ['--row', '99,98,97,96,95,94,93,92,91,90', '--at', '0:select=1', '--at', '0:start'],
+                    ['--at', '0:select=4', '--at', '0:start', '--at', '30000:start', '--tabelle']]) {
   const r = runNode(args);
   let same = true;
   if (desktop) {

@@ -60,7 +60,8 @@ target_link_options(grafische_darstellung PRIVATE ${GD_WEB_LINK}
 find_path(GD_FAST_FLOAT_DIR fast_float.h PATHS /usr/include PATH_SUFFIXES fast_float NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set_source_files_properties(src/trace/Argumente.cpp PROPERTIES INCLUDE_DIRECTORIES ${GD_FAST_FLOAT_DIR})
 
-add_executable(grafische_darstellung_trace src/trace/main_node.cpp src/trace/Simulation.cpp src/trace/Argumente.cpp)
+add_executable(grafische_darstellung_trace src/trace/main_node.cpp src/trace/Simulation.cpp src/trace/Argumente.cpp
+  src/trace/Tabelle.cpp)
 target_link_libraries(grafische_darstellung_trace PRIVATE gd_web_core)
 set_target_properties(grafische_darstellung_trace PROPERTIES SUFFIX ".js"
   LINK_DEPENDS "${GD_WEB_DIR}/library.js;${GD_WEB_DIR}/node_pre.js")
@@ -95,6 +96,10 @@ target_link_options(zeitleiste PRIVATE ${GD_ZL_LINK}
   "SHELL:--pre-js \"${GD_ZL_DIR}/zaehler.js\"" "SHELL:--pre-js \"${GD_ZL_DIR}/vorhersage.js\"" "SHELL:--pre-js \"${GD_ZL_DIR}/scorm.js\""
   "SHELL:--pre-js \"${GD_ZL_DIR}/vergleich.js\""
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']" "-sASYNCIFY_ONLY=['main']")
+# The trace table under the picture, its CSV and its worksheet.
+target_sources(zeitleiste PRIVATE src/zeitleiste/Tracetabelle.cpp src/trace/Tabelle.cpp)
+set_property(TARGET zeitleiste APPEND PROPERTY LINK_DEPENDS ${GD_ZL_DIR}/tabelle.js)
+target_link_options(zeitleiste PRIVATE "SHELL:--pre-js \"${GD_ZL_DIR}/tabelle.js\"")
 
 # The clock's contract on the real clock over this back end, under node (tests/web/uhr_vertrag.cpp).
 add_executable(web_uhr_vertrag tests/web/uhr_vertrag.cpp)

@@ -49,6 +49,8 @@ gd_resource(grafische_darstellung_trace GD_TRACE_RC)
 add_executable(grafische_darstellung_trace src/trace/main_node.cpp src/trace/Simulation.cpp
                src/trace/Argumente.cpp src/vcl/win32/BinaryStdout.cpp ${GD_TRACE_RC})
 target_link_libraries(grafische_darstellung_trace PRIVATE gd_win32_core)
+# Its trace table (--tabelle).
+target_sources(grafische_darstellung_trace PRIVATE src/trace/Tabelle.cpp)
 
 # The real-window harness of the window tests (tests/xvfb), here under Wine.
 add_executable(fenster_harness tests/xvfb/fenster_harness.cpp src/vcl/win32/BinaryStdout.cpp)
