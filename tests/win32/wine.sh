@@ -13,11 +13,14 @@
 #  - keys: Tab, Shift+Tab, the arrows, Space, Return, keypad Enter
 #  - a close request during a run; 70 starts in one run (at most 64 runs in
 #    progress, the others refused)
+#  - the window whole on every screen of a table of school screens and
+#    display scales, with and without a window manager; a move to a monitor
+#    of another scale
 #
 # Every process is started and ended here by its pid. Each wait is bounded by
 # $GRENZE seconds, which only stops a hung test. TEILE (such as
 # TEILE="fenster siebzig") runs only the named parts: zeitleisten, uhr, dlls,
-# fenster, tasten, schliessen, siebzig, dpi.
+# fenster, tasten, schliessen, siebzig, dpi, bildschirme.
 set -uo pipefail
 w32="$(cd "$1" && pwd)"
 lin="$(cd "$2" && pwd)"
@@ -45,6 +48,7 @@ aufraeumen() {
     local p
     for p in "${pid:-}" "${qpid:-}"; do [[ -n "$p" ]] && kill "$p" 2>/dev/null; done
     wine_ende
+    [[ -n "${wmpid:-}" ]] && kill "$wmpid" 2>/dev/null && wait "$wmpid" 2>/dev/null
     [[ -n "${xpid:-}" ]] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
     rm -rf "$work"
 }
@@ -72,16 +76,30 @@ ok() { echo "ok: $1"; passed=$((passed + 1)); }
 fail() { echo "FAILED: $1"; failed=$((failed + 1)); }
 
 # --- An X server, the prefix and a wineserver that stays between the programs.
-nummer="$work/display"
-: >"$nummer"
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1600x1200x24 3>"$nummer" 2>/dev/null &
-xpid=$!
-for ((i = 0; i < GRENZE * 20; i++)); do
-    [[ "$(tail -c 1 "$nummer" | od -An -c)" == *'\n'* ]] && break
-    sleep 0.05
-done
-read -r n <"$nummer"
-export DISPLAY=":$n"
+# Starts an X server with one screen of the given size; sets DISPLAY and xpid.
+x_server() {
+    local nummer="$work/display.$RANDOM" i n=""
+    : >"$nummer"
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "$1" 3>"$nummer" 2>/dev/null &
+    xpid=$!
+    for ((i = 0; i < GRENZE * 20; i++)); do
+        [[ "$(tail -c 1 "$nummer" | od -An -c)" == *'\n'* ]] && break
+        sleep 0.05
+    done
+    read -r n <"$nummer"
+    export DISPLAY=":$n"
+}
+# Starts this prefix's Wine session on the display: a wineserver that stays
+# between the programs, and the session's services.
+wine_start() {
+    wineserver -f -p >/dev/null 2>&1 &
+    spid=$!
+    # The session's services start with the first program and stay with the
+    # server; started here, they hold no test's output open (a pipe they
+    # inherited would never end).
+    wine wineboot </dev/null >/dev/null 2>&1
+}
+x_server 1600x1200x24
 # A fresh prefix is made and its first boot finished before the server is
 # kept running: a persistent server started first leaves the boot half done,
 # and the first program then fails to start.
@@ -90,12 +108,7 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
     wineboot -i >"$work/boot.log" 2>&1
     wineserver -w
 fi
-wineserver -f -p >/dev/null 2>&1 &
-spid=$!
-# The session's services start with the first program and stay with the
-# server; started here, they hold no test's output open (a pipe they
-# inherited would never end).
-wine wineboot </dev/null >/dev/null 2>&1
+wine_start
 
 # --- The trace driver.
 echo "== the trace driver"
@@ -348,6 +361,102 @@ if teil dpi; then
 192 1264 852 730 572 150 48 56 306 94 98 2
 EOF
     dpi_setzen 96
+fi
+
+# --- The window whole on the screens of school laptops and projectors, at
+# every display scale (Wine's LogPixels), with and without a window manager,
+# read from Windows' side: the window, "Start" and the close button inside
+# the screen. The window takes the scale of the screen where it fits at it,
+# else the largest step of 25 % that fits (the expected outer size below,
+# 632 x 426 scaled), and stands at the layout's place (306, 293, scaled) where
+# it fits there, else moved just enough. Each screen is an X server of its
+# own, and so a Wine session of its own. BILDER=DIR keeps a picture of each
+# screen (xwd -root); BILDSCHIRME="800x600 1366x768" takes only those rows.
+# Without a window manager Wine draws no title bar (it leaves the frame to
+# one), so there the close button's place is the one Windows reports.
+# Whether a rectangle "L T R B" lies inside the screen "W H".
+innen() {
+    local l t r b
+    read -r l t r b <<<"$1"
+    [[ -n "$b" ]] && ((l >= 0 && t >= 0 && r <= $2 && b <= $3 && l < r && t < b))
+}
+# Starts a window manager on the display; sets wmpid.
+fenstermanager() {
+    local i
+    openbox --sm-disable >"$work/wm.log" 2>&1 &
+    wmpid=$!
+    for ((i = 0; i < GRENZE * 20; i++)); do
+        "$xfenster" wm 0 2>/dev/null && return 0
+        kill -0 "$wmpid" 2>/dev/null || break
+        sleep 0.05
+    done
+    echo "openbox: $(head -c 300 "$work/wm.log")"
+    return 1
+}
+if teil bildschirme; then
+    echo "== the window on school screens"
+    wine_ende
+    kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
+    while read -r bildschirm faelle; do
+        [[ -z "${BILDSCHIRME:-}" || " $BILDSCHIRME " == *" $bildschirm "* ]] || continue
+        sw=${bildschirm%x*} sh=${bildschirm#*x}
+        x_server "${bildschirm}x24"
+        wine_start
+        for wm in ohne mit; do
+            if [[ $wm == mit ]] && ! fenstermanager; then
+                fail "no window manager on $bildschirm"
+                continue
+            fi
+            for fall in $faelle; do
+                dpi=${fall%%:*} erwartet=${fall#*:}
+                ow=${erwartet%x*} oh=${erwartet#*x}
+                fallname="$bildschirm at $dpi dpi, $wm window manager"
+                dpi_setzen "$dpi"
+                if ! starte 1; then
+                    fail "$fallname: the window did not open"
+                    beende
+                    continue
+                fi
+                sleep 0.3  # a window manager's move, if any, arrives
+                info
+                wert() { sed -n "s/^$1=//p" "$work/info"; }
+                fenster=$(wert window) start=$(wert start) schliessen=$(wert close)
+                fehler=""
+                [[ "$(wert outer)" == "$ow $oh" ]] || fehler+=" outer $(wert outer), not $ow $oh;"
+                innen "$fenster" "$sw" "$sh" || fehler+=" window $fenster;"
+                innen "$start" "$sw" "$sh" || fehler+=" Start $start;"
+                innen "$schliessen" "$sw" "$sh" || fehler+=" close button $schliessen;"
+                # Without a window manager nothing else moves the window: at the
+                # layout's place, or moved just enough to lie inside the screen.
+                if [[ $wm == ohne ]]; then
+                    read -r l t _ <<<"$fenster"
+                    sx=$(((306 * dpi + 48) / 96)) sy=$(((293 * dpi + 48) / 96))
+                    wx=$((sx + ow > sw ? sw - ow : sx)) wy=$((sy + oh > sh ? sh - oh : sy))
+                    [[ "$l $t" == "$wx $wy" ]] || fehler+=" at $l $t, not $wx $wy;"
+                fi
+                # The layout inside at the window's scale: "Start" in the client area.
+                skala=$(awk -v w="$ow" 'BEGIN { printf "%d", w * 96 / 632 + 0.5 }')
+                erw_start="control Button $(((365 * skala + 48) / 96)) $(((286 * skala + 48) / 96)) $(((75 * skala + 48) / 96)) $(((24 * skala + 48) / 96)) Start"
+                grep -qxF "$erw_start" "$work/info" || fehler+=" $(grep -E '^control Button .* Start$' "$work/info"), not $erw_start;"
+                [[ -z "$fehler" ]] && ok "$fallname: whole on the screen at ${ow}x$oh, window $fenster" ||
+                    fail "$fallname:$fehler"
+                [[ -n "${BILDER:-}" ]] && xwd -silent -root -out "$BILDER/schirm-$bildschirm-$dpi-$wm.xwd"
+                beende
+            done
+        done
+        dpi_setzen 96
+        wine_ende
+        [[ -n "${wmpid:-}" ]] && kill "$wmpid" 2>/dev/null && wait "$wmpid" 2>/dev/null
+        wmpid=""
+        kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
+        xpid=""
+    done <<'EOF'
+800x600 96:632x426 120:790x533 144:790x533 192:790x533
+1024x768 96:632x426 120:790x533 144:948x639 192:948x639
+1280x720 96:632x426 120:790x533 144:948x639 192:948x639
+1366x768 96:632x426 120:790x533 144:948x639 192:1106x746
+1920x1080 96:632x426 120:790x533 144:948x639 192:1264x852
+EOF
 fi
 
 echo "wine: $passed passed, $failed failed"
