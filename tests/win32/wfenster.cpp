@@ -1,4 +1,4 @@
-// wfenster.exe info|wait|dpi N
+// wfenster.exe info|wait|dpi N|icon FILE.exe
 //
 // Reads the program's window as Windows sees it, from another process (run
 // it under the same Wine as the program): what a user cannot measure by eye
@@ -14,6 +14,8 @@
 //         close button, as the title bar reports it; "close=none" if not)
 //   dpi N sends the window what Windows sends when it is moved to a monitor
 //         of N dots per inch, suggesting the place it has now
+//   icon  the icon Explorer shows for FILE.exe: sizes=... (the sizes of
+//         icon 1, as Explorer picks among them)
 #include <windows.h>
 
 #include <cstdio>
@@ -82,6 +84,31 @@ int SendDpi(HWND form, int dpi) {
     return sent ? 0 : 1;
 }
 
+#pragma pack(push, 2)
+struct GroupEntry {
+    BYTE width, height, colours, reserved;
+    WORD planes, bits;
+    DWORD bytes;
+    WORD id;
+};
+#pragma pack(pop)
+
+int Icon(const char* exe) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, exe, -1, nullptr, 0);
+    std::wstring path(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, exe, -1, path.data(), n);
+    HMODULE file = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HRSRC group = file != nullptr ? FindResourceW(file, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14)) : nullptr;
+    const auto* dir = group != nullptr ? static_cast<const WORD*>(LockResource(LoadResource(file, group))) : nullptr;
+    std::printf("sizes=");
+    if (dir != nullptr) {
+        const auto* e = reinterpret_cast<const GroupEntry*>(dir + 3);
+        for (int i = 0; i < dir[2]; ++i) std::printf("%s%d", i > 0 ? " " : "", e[i].width == 0 ? 256 : e[i].width);
+    }
+    std::printf("\n");
+    return dir != nullptr ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,13 +123,14 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
-    if (what != "info" && !(what == "dpi" && argc > 2)) {
-        std::fprintf(stderr, "usage: wfenster info|wait|dpi N\n");
+    if (what != "info" && !(what == "dpi" && argc > 2) && !(what == "icon" && argc > 2)) {
+        std::fprintf(stderr, "usage: wfenster info|wait|dpi N|icon FILE.exe\n");
         return 2;
     }
     gForm = FindWindowW(nullptr, kTitle);
     if (gForm == nullptr) return 1;
     if (what == "dpi") return SendDpi(gForm, std::atoi(argv[2]));
+    if (what == "icon") return Icon(argv[2]);
     RECT outer, client;
     GetWindowRect(gForm, &outer);
     GetClientRect(gForm, &client);

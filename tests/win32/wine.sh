@@ -20,7 +20,7 @@
 # Every process is started and ended here by its pid. Each wait is bounded by
 # $GRENZE seconds, which only stops a hung test. TEILE (such as
 # TEILE="fenster siebzig") runs only the named parts: zeitleisten, uhr, dlls,
-# fenster, tasten, schliessen, siebzig, dpi, bildschirme.
+# fenster, tasten, schliessen, siebzig, dpi, kleid, bildschirme.
 set -uo pipefail
 w32="$(cd "$1" && pwd)"
 lin="$(cd "$2" && pwd)"
@@ -70,7 +70,7 @@ wine_ende() {
 trap aufraeumen EXIT
 passed=0
 failed=0
-TEILE=" ${TEILE:-zeitleisten uhr dlls fenster tasten schliessen siebzig dpi} "
+TEILE=" ${TEILE:-zeitleisten uhr dlls fenster tasten schliessen siebzig dpi kleid bildschirme} "
 teil() { [[ "$TEILE" == *" $1 "* ]]; }
 ok() { echo "ok: $1"; passed=$((passed + 1)); }
 fail() { echo "FAILED: $1"; failed=$((failed + 1)); }
@@ -361,6 +361,86 @@ if teil dpi; then
 192 1264 852 730 572 150 48 56 306 94 98 2
 EOF
     dpi_setzen 96
+    # Moved to a monitor of another scale (the message Windows sends then,
+    # from wfenster.exe, since Wine has one scale for all monitors): the
+    # layout takes the new scale, nothing moving relative to the window,
+    # where the window fits at it on this 1600 x 1200 screen, else the
+    # largest that fits, and the window stays whole on the screen.
+    if starte 1; then
+        while read -r neu ow oh wl wt sx sy kx ky; do
+            wine "$w32/wfenster.exe" dpi "$neu" >/dev/null 2>&1
+            info
+            gefunden="$(grep -E '^(outer=|window=|control Button .* Start$|control GrafischeDarstellungFeld .* 25$)' "$work/info" | cut -d" " -f1-4 | tr '\n' ';')"
+            erwartet="outer=$ow $oh;control Button $sx $sy;control GrafischeDarstellungFeld $kx $ky;window=$wl $wt $((wl + ow)) $((wt + oh));"
+            [[ "$gefunden" == "$erwartet" ]] && ok "moved to a monitor of $neu dpi: $gefunden" ||
+                fail "moved to a monitor of $neu dpi: $gefunden, not $erwartet"
+        done <<'EOF'
+144 948 639 306 293 548 429 42 230
+96 632 426 306 293 365 286 28 153
+288 1580 1065 20 135 913 715 70 383
+EOF
+    else
+        fail "the window did not open at 96 dpi"
+    fi
+    beende
+fi
+
+# --- The .exe as a Windows program: icon 1 in every size Explorer picks
+# from, the window's own icon the Linux icon's picture, and the company and
+# licence in its file properties.
+if ! teil kleid; then :
+else
+    win=""
+    wine "$w32/grafische_darstellung.exe" >/dev/null 2>&1 &
+    pid=$!
+    if wine "$w32/wfenster.exe" wait >/dev/null 2>&1; then
+        wine "$w32/wfenster.exe" icon "$(winepath -w "$w32/grafische_darstellung.exe" 2>/dev/null)" >"$work/icon" 2>/dev/null
+        grep -qx 'sizes=16 20 24 32 40 48 64 128 256' "$work/icon" && ok "the .exe's icon has 16 to 256 pixels" ||
+            fail "the .exe's icon: $(grep sizes= "$work/icon")"
+        # The window's icon, as Wine hands it to the X server for the title
+        # bar and the task list: at 32 pixels the Linux icon's picture.
+        win=$(xdotool search --onlyvisible --name "Grafische Darstellung von Sortierverfahren" | head -1)
+        xprop -notype -id "$win" 32c _NET_WM_ICON >"$work/icon.x" 2>/dev/null
+        if /usr/bin/python3 - "$work/icon.x" "$root/packaging/icons/grafische-darstellung-32.png" <<'PY'
+import sys
+from PIL import Image
+words = [int(v) for v in open(sys.argv[1]).read().split("=", 1)[1].replace(",", " ").split()]
+pictures = {}
+while len(words) >= 2:
+    w, h = words[0], words[1]
+    pictures[w] = words[2:2 + w * h]
+    words = words[2 + w * h:]
+want = Image.open(sys.argv[2]).convert("RGBA").getdata()
+got = pictures.get(32, [])
+def rgba(v):
+    return ((v >> 16) & 255, (v >> 8) & 255, v & 255, (v >> 24) & 255)
+# Where the picture is transparent its colour does not count.
+bad = [i for i, (g, w) in enumerate(zip(map(rgba, got), want))
+       if w[3] > 0 and max(abs(a - b) for a, b in zip(g, w)) > 2]
+print(sorted(pictures), len(bad), file=sys.stderr)
+sys.exit(len(got) != len(want) or bool(bad))
+PY
+        then
+            ok "the window's icon is the Linux icon's picture"
+        else
+            fail "the window's icon is not the Linux icon's 32-pixel picture: $(head -c 200 "$work/icon.x")"
+        fi
+    else
+        fail "grafische_darstellung.exe did not open its window"
+    fi
+    [[ -n "${win:-}" ]] && "$xfenster" close "$win" 2>/dev/null
+    warte_auf_ende || { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""; }
+    /usr/bin/python3 "$root/tests/dist/pe_version.py" "$w32/grafische_darstellung.exe" >"$work/pe.json"
+    if /usr/bin/python3 - "$work/pe.json" <<'PY'
+import json, sys
+s = json.load(open(sys.argv[1]))["strings"]
+sys.exit(not (s.get("CompanyName") and "GNU General Public License, Version 3" in s.get("LegalCopyright", "")))
+PY
+    then
+        ok "the file properties name the company and the licence"
+    else
+        fail "the file properties: $(cat "$work/pe.json")"
+    fi
 fi
 
 # --- The window whole on the screens of school laptops and projectors, at

@@ -445,8 +445,8 @@ void Place(Handle* form, const RECT* moved, int movedDpi) {
     const RECT work = WorkArea(monitor);
     Rescale(form, FittingDpi(dpi, work, form->width, form->height));
     const int w = S(form->width, form->dpi), h = S(form->height, form->dpi);
-    const POINT at = moved != nullptr ? POINT{moved->left, moved->top}
-                                      : POINT{S(form->left, form->dpi), S(form->top, form->dpi)};
+    const POINT at =
+        moved != nullptr ? POINT{moved->left, moved->top} : POINT{S(form->left, form->dpi), S(form->top, form->dpi)};
     const POINT place = Inside(at.x, at.y, w, h, work);
     SetWindowPos(form->hwnd, nullptr, place.x, place.y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -527,13 +527,14 @@ void Initialize() {
     // system's.
     HMODULE user = GetModuleHandleW(L"user32.dll");
     using AwarenessFn = BOOL(WINAPI*)(HANDLE);
-    auto aware = user != nullptr ? reinterpret_cast<AwarenessFn>(reinterpret_cast<void*>(
-                                       GetProcAddress(user, "SetProcessDpiAwarenessContext")))
+    auto aware = user != nullptr ? reinterpret_cast<AwarenessFn>(
+                                       reinterpret_cast<void*>(GetProcAddress(user, "SetProcessDpiAwarenessContext")))
                                  : nullptr;
     // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
     if (aware == nullptr || !aware(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)))) SetProcessDPIAware();
     if (HMODULE shcore = LoadLibraryW(L"shcore.dll"))
-        gMonitorDpi = reinterpret_cast<MonitorDpiFn>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
+        gMonitorDpi =
+            reinterpret_cast<MonitorDpiFn>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
     win32::InitializeExtras();
     gTimer = CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS);
     if (gTimer == nullptr) {
@@ -578,8 +579,7 @@ Handle* CreateForm(TForm& Form, const FormLook& Look) {
     // CreateWindow takes the outer size, frame included, as the form stores
     // it; Place gives the scale, the size and the place on the monitor.
     h->hwnd = CreateWindowExW(0, kFormClass, h->text.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, Look.Left,
-                              Look.Top, Look.Width, Look.Height, nullptr, nullptr, GetModuleHandleW(nullptr),
-                              nullptr);
+                              Look.Top, Look.Width, Look.Height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (h->hwnd == nullptr) {
         win32::Fail("the window could not be created");
     }
