@@ -20,7 +20,7 @@
 # Every process is started and ended here by its pid. Each wait is bounded by
 # $GRENZE seconds, which only stops a hung test. TEILE (such as
 # TEILE="fenster siebzig") runs only the named parts: zeitleisten, uhr, dlls,
-# fenster, tasten, schliessen, siebzig, dpi, kleid, bildschirme.
+# fenster, tasten, schliessen, siebzig, dpi, kleid, msaa, bildschirme.
 set -uo pipefail
 w32="$(cd "$1" && pwd)"
 lin="$(cd "$2" && pwd)"
@@ -46,7 +46,7 @@ work="$(mktemp -d)"
 pids=()
 aufraeumen() {
     local p
-    for p in "${pid:-}" "${qpid:-}"; do [[ -n "$p" ]] && kill "$p" 2>/dev/null; done
+    for p in "${pid:-}" "${qpid:-}" "${mpid:-}"; do [[ -n "$p" ]] && kill "$p" 2>/dev/null; done
     wine_ende
     [[ -n "${wmpid:-}" ]] && kill "$wmpid" 2>/dev/null && wait "$wmpid" 2>/dev/null
     [[ -n "${xpid:-}" ]] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
@@ -70,7 +70,7 @@ wine_ende() {
 trap aufraeumen EXIT
 passed=0
 failed=0
-TEILE=" ${TEILE:-zeitleisten uhr dlls fenster tasten schliessen siebzig dpi kleid bildschirme} "
+TEILE=" ${TEILE:-zeitleisten uhr dlls fenster tasten schliessen siebzig dpi kleid msaa bildschirme} "
 teil() { [[ "$TEILE" == *" $1 "* ]]; }
 ok() { echo "ok: $1"; passed=$((passed + 1)); }
 fail() { echo "FAILED: $1"; failed=$((failed + 1)); }
@@ -441,6 +441,74 @@ PY
     else
         fail "the file properties: $(cat "$work/pe.json")"
     fi
+fi
+
+# --- What a screen reader reads, through a client of our own (msaa.exe,
+# Microsoft Active Accessibility from another process, as screen readers
+# read): the names of the window, "Start", the group, its five items (inside
+# the group), the ten cards by caption and both pointers; the focus events
+# and their names along Tab, Shift+Tab and the arrows. What Wine 8 cannot
+# show is said, not tested: every control's role is "client" (oleacc knows
+# no "Button" class), no radio item reports its checked state, the names and
+# descriptions the program puts on its controls (AccPropServices:
+# "Zeiger O", "Karte auf Platz 5, Pivot") never reach a client, and there is
+# no UI Automation, so neither its tree nor the sentences the program
+# announces during a run (UiaRaiseNotificationEvent). tests/win32/NVDA.md is
+# the check on real Windows.
+if ! teil msaa; then :
+else
+    win=""
+    wine "$w32/grafische_darstellung.exe" >/dev/null 2>&1 &
+    pid=$!
+    if wine "$w32/wfenster.exe" wait >/dev/null 2>&1 && wine "$w32/msaa.exe" baum >"$work/baum" 2>/dev/null; then
+        titel="Mirelo  ;  Grafische Darstellung von Sortierverfahren"
+        # One line per name: DEPTH NAME ROLE STATE.
+        einmal() { (($(awk -F'\t' -v n="$1" '$2 == n' "$work/baum" | wc -l) == 1)); }
+        fehlt=""
+        for name in "$titel" Start Sortierverfahren "Tausch Sort" "Bubble Sort" "Auswählen Sort" "Einfügen Sort" \
+            "Quick Sort" O X; do
+            einmal "$name" || fehlt+=" \"$name\""
+        done
+        [[ -z "$fehlt" ]] && ok "a screen reader reads the window, Start, the group, its five items and both pointers by name" ||
+            fail "not read once each:$fehlt"
+        karten=$(awk -F'\t' '$2 ~ /^[0-9][0-9]$/ { print $2 }' "$work/baum" | sort | tr '\n' ' ')
+        [[ "$karten" == "10 12 18 18 20 24 25 30 33 35 " ]] && ok "it reads the ten cards by caption" ||
+            fail "the cards read: $karten"
+        gruppe=$(awk -F'\t' '$2 == "Sortierverfahren" { print $1 }' "$work/baum")
+        innen_gruppe=$(awk -F'\t' -v g="$gruppe" '$1 == g + 1 && $2 ~ / Sort$/' "$work/baum" | wc -l)
+        ((innen_gruppe == 5)) && ok "the five items are read inside the group" || fail "$innen_gruppe items inside the group"
+        [[ "$(awk -F'\t' '$2 == "Start" { print $4 }' "$work/baum")" == focused ]] &&
+            ok "Start has the focus when the window opens, for a screen reader too" ||
+            fail "Start: $(awk -F'\t' '$2 == "Start"' "$work/baum")"
+        # Where Wine reports a checked item, it is the chosen one.
+        if grep -q $'\tchecked' "$work/baum"; then
+            [[ "$(awk -F'\t' '$4 ~ /checked/ { print $2 }' "$work/baum")" == "Tausch Sort" ]] &&
+                ok "the checked item is Tausch Sort" || fail "checked: $(grep $'\tchecked' "$work/baum")"
+        else
+            echo "not shown under Wine: the checked item (no radio item reports its state)"
+        fi
+        rollen=$(cut -f3 "$work/baum" | sort -u | tr '\n' ' ')
+        [[ "$rollen" == "? client " || "$rollen" == "client " ]] &&
+            echo "not shown under Wine: the roles (every control reads as \"client\")"
+    else
+        fail "msaa.exe could not read the window"
+    fi
+    # Focus events: each key moves the focus, and the event names where it went.
+    wine "$w32/msaa.exe" fokus 30 7 >"$work/fokus" 2>/dev/null &
+    mpid=$!
+    log="$work/fokus" warte_auf '^bereit$' || true
+    win=$(xdotool search --onlyvisible --name "Grafische Darstellung von Sortierverfahren" | head -1)
+    xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+    xdotool key --delay 300 Tab Right Right Left shift+Tab Tab Down
+    for ((i = 0; i < GRENZE * 20; i++)); do kill -0 "$mpid" 2>/dev/null || break; sleep 0.05; done
+    kill "$mpid" 2>/dev/null
+    wait "$mpid" 2>/dev/null
+    weg=$(sed -n 's/^focus \([^\t]*\)\t.*/\1/p' "$work/fokus" | uniq | tr '\n' ';')
+    [[ "$weg" == "Tausch Sort;Bubble Sort;Auswählen Sort;Bubble Sort;Start;Bubble Sort;Auswählen Sort;" ]] &&
+        ok "focus events name each stop along Tab, Right, Right, Left, Shift+Tab, Tab, Down" ||
+        fail "focus events along the keys: $weg"
+    [[ -n "${win:-}" ]] && "$xfenster" close "$win" 2>/dev/null
+    warte_auf_ende || { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""; }
 fi
 
 # --- The window whole on the screens of school laptops and projectors, at

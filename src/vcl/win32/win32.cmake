@@ -75,6 +75,9 @@ target_link_libraries(uhr_vertrag PRIVATE gd_win32_core)
 
 # Reads the window as Windows sees it, for the window tests under Wine.
 add_executable(wfenster tests/win32/wfenster.cpp src/vcl/win32/BinaryStdout.cpp)
+# A screen-reader client of our own (MSAA), for the window tests under Wine.
+add_executable(msaa tests/win32/msaa.cpp src/vcl/win32/BinaryStdout.cpp)
+target_link_libraries(msaa PRIVATE ole32 oleaut32 oleacc uuid)
 
 # Benchmarks (bench/win32.sh): the paced wait and a bare window.
 add_executable(warte_win32 EXCLUDE_FROM_ALL bench/win32/warte_win32.cpp src/vcl/win32/BinaryStdout.cpp)
