@@ -453,7 +453,7 @@ fi
 # descriptions the program puts on its controls (AccPropServices:
 # "Zeiger O", "Karte auf Platz 5, Pivot") never reach a client, and there is
 # no UI Automation, so neither its tree nor the sentences the program
-# announces during a run (UiaRaiseNotificationEvent). tests/win32/NVDA.md is
+# announces during a run (UiaRaiseNotificationEvent). tests/win32/screen-readers.md is
 # the check on real Windows.
 if ! teil msaa; then :
 else
