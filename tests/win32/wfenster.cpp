@@ -1,4 +1,4 @@
-// wfenster.exe info|wait|dpi N|icon FILE.exe
+// wfenster.exe info|wait|dpi N|max|icon FILE.exe
 //
 // Reads the program's window as Windows sees it, from another process (run
 // it under the same Wine as the program): what a user cannot measure by eye
@@ -14,6 +14,7 @@
 //         close button, as the title bar reports it; "close=none" if not)
 //   dpi N sends the window what Windows sends when it is moved to a monitor
 //         of N dots per inch, suggesting the place it has now
+//   max   maximises the window, as its maximise button does
 //   icon  the icon Explorer shows for FILE.exe: sizes=... (the sizes of
 //         icon 1, as Explorer picks among them)
 #include <windows.h>
@@ -123,13 +124,14 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
-    if (what != "info" && !(what == "dpi" && argc > 2) && !(what == "icon" && argc > 2)) {
-        std::fprintf(stderr, "usage: wfenster info|wait|dpi N|icon FILE.exe\n");
+    if (what != "info" && what != "max" && !(what == "dpi" && argc > 2) && !(what == "icon" && argc > 2)) {
+        std::fprintf(stderr, "usage: wfenster info|wait|dpi N|max|icon FILE.exe\n");
         return 2;
     }
     gForm = FindWindowW(nullptr, kTitle);
     if (gForm == nullptr) return 1;
     if (what == "dpi") return SendDpi(gForm, std::atoi(argv[2]));
+    if (what == "max") return SendMessageW(gForm, WM_SYSCOMMAND, SC_MAXIMIZE, 0) == 0 ? 0 : 1;
     if (what == "icon") return Icon(argv[2]);
     RECT outer, client;
     GetWindowRect(gForm, &outer);
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
     std::printf("outer=%ld %ld\n", outer.right - outer.left, outer.bottom - outer.top);
     std::printf("client=%ld %ld\n", client.right, client.bottom);
     std::printf("shown=%d\n", IsWindowVisible(gForm) ? 1 : 0);
+    std::printf("zoomed=%d\n", IsZoomed(gForm) ? 1 : 0);
     GUITHREADINFO gui{};
     gui.cbSize = sizeof gui;
     GetGUIThreadInfo(GetWindowThreadProcessId(gForm, nullptr), &gui);

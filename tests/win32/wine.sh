@@ -379,6 +379,19 @@ EOF
 96 632 426 306 293 365 286 28 153
 288 1580 1065 20 135 913 715 70 383
 EOF
+        # Maximised, the window keeps the size the system gives it; the
+        # layout inside takes the new scale.
+        wine "$w32/wfenster.exe" max >/dev/null 2>&1
+        info
+        vorher=$(grep '^outer=' "$work/info")
+        wine "$w32/wfenster.exe" dpi 144 >/dev/null 2>&1
+        info
+        if [[ "$vorher" != "outer=1580 1065" && "$(grep '^outer=' "$work/info")" == "$vorher" ]] &&
+            grep -q '^control Button 548 429 .* Start$' "$work/info"; then
+            ok "maximised, a new scale keeps the window's size ($vorher) and scales the layout"
+        else
+            fail "maximised and moved to 144 dpi: $vorher, then $(grep -E '^(outer=|control Button .* Start$)' "$work/info" | tr '\n' ' ')"
+        fi
     else
         fail "the window did not open at 96 dpi"
     fi

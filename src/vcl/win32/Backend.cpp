@@ -444,6 +444,7 @@ void Place(Handle* form, const RECT* moved, int movedDpi) {
     }
     const RECT work = WorkArea(monitor);
     Rescale(form, FittingDpi(dpi, work, form->width, form->height));
+    if (IsZoomed(form->hwnd) || IsIconic(form->hwnd)) return;  // maximised or minimised: the system's size
     const int w = S(form->width, form->dpi), h = S(form->height, form->dpi);
     const POINT at =
         moved != nullptr ? POINT{moved->left, moved->top} : POINT{S(form->left, form->dpi), S(form->top, form->dpi)};

@@ -84,3 +84,5 @@ add_executable(warte_win32 EXCLUDE_FROM_ALL bench/win32/warte_win32.cpp src/vcl/
 target_link_libraries(warte_win32 PRIVATE gd_win32_core)
 add_executable(bare_window_win32 WIN32 EXCLUDE_FROM_ALL bench/win32/bare_window_win32.cpp)
 target_link_options(bare_window_win32 PRIVATE -municode)
+add_executable(panel_window_win32 WIN32 EXCLUDE_FROM_ALL bench/win32/panel_window_win32.cpp)
+target_link_options(panel_window_win32 PRIVATE -municode)
