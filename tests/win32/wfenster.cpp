@@ -1,4 +1,4 @@
-// wfenster.exe info|wait|dpi N|max|icon FILE.exe
+// wfenster.exe info|wait|dpi N|max|alle|icon FILE.exe
 //
 // Reads the program's window as Windows sees it, from another process (run
 // it under the same Wine as the program): what a user cannot measure by eye
@@ -15,6 +15,7 @@
 //   dpi N sends the window what Windows sends when it is moved to a monitor
 //         of N dots per inch, suggesting the place it has now
 //   max   maximises the window, as its maximise button does
+//   alle  window=L T R B for every shown window of the program, top first
 //   icon  the icon Explorer shows for FILE.exe: sizes=... (the sizes of
 //         icon 1, as Explorer picks among them)
 #include <windows.h>
@@ -124,8 +125,19 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
+    if (what == "alle") {
+        EnumWindows(
+            [](HWND w, LPARAM) -> BOOL {
+                RECT r;
+                if (IsWindowVisible(w) && Text(w) == kTitle && GetWindowRect(w, &r)) Rect("window", r);
+                return TRUE;
+            },
+            0);
+        std::fflush(stdout);
+        return 0;
+    }
     if (what != "info" && what != "max" && !(what == "dpi" && argc > 2) && !(what == "icon" && argc > 2)) {
-        std::fprintf(stderr, "usage: wfenster info|wait|dpi N|max|icon FILE.exe\n");
+        std::fprintf(stderr, "usage: wfenster info|wait|dpi N|max|alle|icon FILE.exe\n");
         return 2;
     }
     gForm = FindWindowW(nullptr, kTitle);

@@ -438,6 +438,27 @@ PY
         else
             fail "the window's icon is not the Linux icon's 32-pixel picture: $(head -c 200 "$work/icon.x")"
         fi
+        # A second window of the program does not open exactly on the first:
+        # it steps down and right as windows cascade.
+        wine "$w32/grafische_darstellung.exe" >/dev/null 2>&1 &
+        zweit=$!
+        for ((i = 0; i < GRENZE * 10; i++)); do
+            (($(wine "$w32/wfenster.exe" alle 2>/dev/null | tee "$work/alle" | wc -l) >= 2)) && break
+            sleep 0.1
+        done
+        read -r _ l2 t2 _ < <(sed -n '1s/=/ /p' "$work/alle")
+        read -r _ l1 t1 _ < <(sed -n '2s/=/ /p' "$work/alle")
+        if [[ "$l1 $t1" == "306 293" ]] && ((l2 - l1 == t2 - t1 && l2 - l1 >= 10 && l2 - l1 <= 60)); then
+            ok "a second window opens $((l2 - l1)) px down and right of the first"
+        else
+            fail "two windows: $(tr '\n' ' ' <"$work/alle")"
+        fi
+        for w2 in $(xdotool search --onlyvisible --name "Grafische Darstellung von Sortierverfahren"); do
+            [[ "$w2" != "$win" ]] && "$xfenster" close "$w2" 2>/dev/null
+        done
+        for ((i = 0; i < GRENZE * 20; i++)); do kill -0 "$zweit" 2>/dev/null || break; sleep 0.05; done
+        kill "$zweit" 2>/dev/null
+        wait "$zweit" 2>/dev/null
     else
         fail "grafische_darstellung.exe did not open its window"
     fi

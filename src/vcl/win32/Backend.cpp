@@ -424,6 +424,29 @@ void Rescale(Handle* form, int dpi) {
     if (form->hwnd != nullptr) RedrawWindow(form->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
+// Whether another shown window of this program (of any process) has its
+// top-left corner at the place.
+bool Occupied(HWND self, POINT place) {
+    struct Search {
+        HWND self;
+        POINT place;
+        bool found;
+    } search{self, place, false};
+    EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            wchar_t cls[64];
+            RECT r;
+            if (w != s->self && IsWindowVisible(w) && GetClassNameW(w, cls, 64) > 0 &&
+                std::wcscmp(cls, kFormClass) == 0 && GetWindowRect(w, &r) && r.left == s->place.x &&
+                r.top == s->place.y)
+                s->found = true;
+            return s->found ? FALSE : TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 // Puts the form whole on the monitor it is wanted on: at its scale there
 // (or the largest that fits), at the wanted place or moved just enough.
 // The wanted place is the layout's, scaled; or, from the system, where the
@@ -448,7 +471,19 @@ void Place(Handle* form, const RECT* moved, int movedDpi) {
     const int w = S(form->width, form->dpi), h = S(form->height, form->dpi);
     const POINT at =
         moved != nullptr ? POINT{moved->left, moved->top} : POINT{S(form->left, form->dpi), S(form->top, form->dpi)};
-    const POINT place = Inside(at.x, at.y, w, h, work);
+    POINT place = Inside(at.x, at.y, w, h, work);
+    // A second window of the program opening where the first one stands
+    // steps down and right by a title bar's height, as windows cascade, so
+    // it does not hide the first one exactly.
+    if (moved == nullptr && !form->shown) {
+        const int step =
+            GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYSIZEFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER);
+        for (int i = 0; i < 16 && Occupied(form->hwnd, place); ++i) {
+            const POINT next = Inside(place.x + step, place.y + step, w, h, work);
+            if (next.x == place.x && next.y == place.y) break;  // the work area's corner: no room to step
+            place = next;
+        }
+    }
     SetWindowPos(form->hwnd, nullptr, place.x, place.y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
