@@ -4,8 +4,10 @@
 # and one wineserver kept running. Prints the table of figures and targets:
 # the .exe's size, start-up beside a bare Win32 window, CPU and wake-ups of
 # the program and the wineserver (idle; during a run with the pointer away
-# from and resting on "Start"), the paced wait's overshoot and a whole run
-# against its nominal length. About four minutes (--quick: two).
+# from and resting on "Start"), side by side Wine at rest, a bare window
+# moving one panel every 500 ms and the program during a run, the paced
+# wait's overshoot and a whole run against its nominal length. About six
+# minutes (--quick: three).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 w32="$root/build-win32"
@@ -14,7 +16,7 @@ rounds=11
 strecke=20
 if [[ "${1:-}" == "--quick" ]]; then quick=(--quick); rounds=5; strecke=10; fi
 "$root/scripts/build-win32.sh" >/dev/null
-cmake --build "$w32" --target warte_win32 bare_window_win32 -- -j2 >/dev/null
+cmake --build "$w32" --target warte_win32 bare_window_win32 panel_window_win32 -- -j2 >/dev/null
 
 # No process started here inherits what the caller left open (a lock that
 # takes turns with other tests: a Wine service outliving this script must not
@@ -146,6 +148,70 @@ messe "during a run, pointer resting on Start, ${strecke} s" "$strecke" 0.5 30
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 pid=""
+
+# --- The fair figure: side by side in one run, taking turns, Wine at rest,
+# a bare window that moves one panel every 500 ms, and the program during a
+# run (Tausch Sort), each alone with the same wineserver; wake-ups and CPU of
+# the program and the server, summed over the turns.
+zaehle() {  # PID: "ticks wakes" of the process and of the wineserver
+    echo "$(ticks "$1") $(wakes "$1") $(ticks "$spid") $(wakes "$spid")"
+}
+turn() {  # WHAT PID: one stretch, appended to $work/turns
+    local a b
+    a=$(zaehle "$2")
+    sleep "$strecke"
+    b=$(zaehle "$2")
+    echo "$1 $a $b" >>"$work/turns"
+}
+: >"$work/turns"
+turns=$([[ ${#quick[@]} -gt 0 ]] && echo 2 || echo 3)
+for ((r = 0; r < turns; r++)); do
+    turn rest ""
+    wine "$w32/panel_window_win32.exe" >/dev/null 2>&1 &
+    pid=$!
+    timeout 60 xdotool search --sync --onlyvisible --name "Bare panel window" >/dev/null
+    xdotool mousemove 1000 700
+    sleep 1
+    turn panel "$pid"
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+    wine "$w32/grafische_darstellung.exe" >/dev/null 2>&1 &
+    pid=$!
+    win=$(timeout 60 xdotool search --sync --onlyvisible --name "Grafische Darstellung von Sortierverfahren" | head -1)
+    xdotool mousemove --window "$win" 402 298 click 1
+    xdotool mousemove 1000 700
+    sleep 1
+    turn program "$pid"
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+    pid=""
+    sleep 0.5
+done
+python3 - "$work/turns" "$hz" "$strecke" <<'PY'
+import sys
+hz, secs = float(sys.argv[2]), float(sys.argv[3])
+tot = {}
+for line in open(sys.argv[1]):
+    what, *v = line.split()
+    v = list(map(int, v))
+    d = [b - a for a, b in zip(v[:4], v[4:])]
+    t = tot.setdefault(what, [0, 0, 0, 0, 0])
+    for i in range(4):
+        t[i] += d[i]
+    t[4] += secs
+def rates(what):
+    pt, pw, st, sw, s = tot[what]
+    return 100 * pt / hz / s, pw / s, 100 * st / hz / s, sw / s, int(s / secs)
+for what, label in (("rest", "Wine at rest (no program)"), ("panel", "bare window, one panel moved every 500 ms"),
+                    ("program", "the program during a run (Tausch Sort)")):
+    pc, pw, sc, sw, n = rates(what)
+    print(f"| {label}, {n} × {secs:g} s: program + wineserver | {pc:.2f} % + {sc:.2f} % = {pc + sc:.2f} % of a core; "
+          f"{pw:.1f} + {sw:.1f} = {pw + sw:.1f} wake-ups a second | | |")
+bc, bw, bsc, bsw, _ = rates("panel")
+pc, pw, sc, sw, _ = rates("program")
+rw, rc = (pw + sw) / (bw + bsw), (pc + sc) / max(bc + bsc, 1e-9)
+print(f"| the run against the bare window, wake-ups (program + server) | {rw:.2f} × | ≤ 1.1 × | {'yes' if rw <= 1.1 else 'no'} |")
+print(f"| the run against the bare window, CPU (program + server) | {rc:.2f} × | ≤ 1.1 × | {'yes' if rc <= 1.1 else 'no'} |")
+print(f"| the program's own wake-ups during a run | {pw:.1f} a second | ≤ 20 | {'yes' if pw <= 20 else 'no'} |")
+PY
 
 # --- The paced wait and a whole run.
 wine "$w32/warte_win32.exe" "${quick[@]}" 2>/dev/null | grep '^|'

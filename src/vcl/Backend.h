@@ -10,6 +10,8 @@
 //   application: start, end, post a quit request, run loop      yes   yes   yes
 //   form: a top-level window with its title, face, font and
 //         outer size; shown once; the close button asks Close   yes   yes   yes
+//   form: whole in its screen's work area, at its place or
+//         moved just enough                                     yes   -     yes
 //   panel: face colour, 1-px raised bevel, caption centred      yes   yes   yes
 //   button: a real push button; Space, Enter, Return click it   yes   yes   yes
 //   radio group: framed, caption, items in columns; only the
@@ -27,9 +29,10 @@
 // (1) win32: MSAA annotation and UI Automation notification events, looked
 //     up at run time; Wine 8 has neither, so neither was heard by a screen
 //     reader.
-// win32 scales its whole layout with the screen's resolution as it is when
-// the window opens (system DPI-aware); a window moved later to a monitor of
-// another scale keeps its size.
+// win32 scales its whole layout with its monitor's resolution (aware of
+// each monitor's scale): at the monitor's scale where the window fits the
+// work area, else the largest step of 25 % that fits; moved to a monitor of
+// another scale, it takes that one the same way.
 #pragma once
 
 #include <cstdint>

@@ -13,11 +13,14 @@
 #  - keys: Tab, Shift+Tab, the arrows, Space, Return, keypad Enter
 #  - a close request during a run; 70 starts in one run (at most 64 runs in
 #    progress, the others refused)
+#  - the window whole on every screen of a table of school screens and
+#    display scales, with and without a window manager; a move to a monitor
+#    of another scale
 #
 # Every process is started and ended here by its pid. Each wait is bounded by
 # $GRENZE seconds, which only stops a hung test. TEILE (such as
 # TEILE="fenster siebzig") runs only the named parts: zeitleisten, uhr, dlls,
-# fenster, tasten, schliessen, siebzig, dpi.
+# fenster, tasten, schliessen, siebzig, dpi, kleid, msaa, bildschirme.
 set -uo pipefail
 w32="$(cd "$1" && pwd)"
 lin="$(cd "$2" && pwd)"
@@ -43,8 +46,9 @@ work="$(mktemp -d)"
 pids=()
 aufraeumen() {
     local p
-    for p in "${pid:-}" "${qpid:-}"; do [[ -n "$p" ]] && kill "$p" 2>/dev/null; done
+    for p in "${pid:-}" "${qpid:-}" "${mpid:-}"; do [[ -n "$p" ]] && kill "$p" 2>/dev/null; done
     wine_ende
+    [[ -n "${wmpid:-}" ]] && kill "$wmpid" 2>/dev/null && wait "$wmpid" 2>/dev/null
     [[ -n "${xpid:-}" ]] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
     rm -rf "$work"
 }
@@ -66,22 +70,36 @@ wine_ende() {
 trap aufraeumen EXIT
 passed=0
 failed=0
-TEILE=" ${TEILE:-zeitleisten uhr dlls fenster tasten schliessen siebzig dpi} "
+TEILE=" ${TEILE:-zeitleisten uhr dlls fenster tasten schliessen siebzig dpi kleid msaa bildschirme} "
 teil() { [[ "$TEILE" == *" $1 "* ]]; }
 ok() { echo "ok: $1"; passed=$((passed + 1)); }
 fail() { echo "FAILED: $1"; failed=$((failed + 1)); }
 
 # --- An X server, the prefix and a wineserver that stays between the programs.
-nummer="$work/display"
-: >"$nummer"
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1600x1200x24 3>"$nummer" 2>/dev/null &
-xpid=$!
-for ((i = 0; i < GRENZE * 20; i++)); do
-    [[ "$(tail -c 1 "$nummer" | od -An -c)" == *'\n'* ]] && break
-    sleep 0.05
-done
-read -r n <"$nummer"
-export DISPLAY=":$n"
+# Starts an X server with one screen of the given size; sets DISPLAY and xpid.
+x_server() {
+    local nummer="$work/display.$RANDOM" i n=""
+    : >"$nummer"
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "$1" 3>"$nummer" 2>/dev/null &
+    xpid=$!
+    for ((i = 0; i < GRENZE * 20; i++)); do
+        [[ "$(tail -c 1 "$nummer" | od -An -c)" == *'\n'* ]] && break
+        sleep 0.05
+    done
+    read -r n <"$nummer"
+    export DISPLAY=":$n"
+}
+# Starts this prefix's Wine session on the display: a wineserver that stays
+# between the programs, and the session's services.
+wine_start() {
+    wineserver -f -p >/dev/null 2>&1 &
+    spid=$!
+    # The session's services start with the first program and stay with the
+    # server; started here, they hold no test's output open (a pipe they
+    # inherited would never end).
+    wine wineboot </dev/null >/dev/null 2>&1
+}
+x_server 1600x1200x24
 # A fresh prefix is made and its first boot finished before the server is
 # kept running: a persistent server started first leaves the boot half done,
 # and the first program then fails to start.
@@ -90,12 +108,7 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
     wineboot -i >"$work/boot.log" 2>&1
     wineserver -w
 fi
-wineserver -f -p >/dev/null 2>&1 &
-spid=$!
-# The session's services start with the first program and stay with the
-# server; started here, they hold no test's output open (a pipe they
-# inherited would never end).
-wine wineboot </dev/null >/dev/null 2>&1
+wine_start
 
 # --- The trace driver.
 echo "== the trace driver"
@@ -348,6 +361,284 @@ if teil dpi; then
 192 1264 852 730 572 150 48 56 306 94 98 2
 EOF
     dpi_setzen 96
+    # Moved to a monitor of another scale (the message Windows sends then,
+    # from wfenster.exe, since Wine has one scale for all monitors): the
+    # layout takes the new scale, nothing moving relative to the window,
+    # where the window fits at it on this 1600 x 1200 screen, else the
+    # largest that fits, and the window stays whole on the screen.
+    if starte 1; then
+        while read -r neu ow oh wl wt sx sy kx ky; do
+            wine "$w32/wfenster.exe" dpi "$neu" >/dev/null 2>&1
+            info
+            gefunden="$(grep -E '^(outer=|window=|control Button .* Start$|control GrafischeDarstellungFeld .* 25$)' "$work/info" | cut -d" " -f1-4 | tr '\n' ';')"
+            erwartet="outer=$ow $oh;control Button $sx $sy;control GrafischeDarstellungFeld $kx $ky;window=$wl $wt $((wl + ow)) $((wt + oh));"
+            [[ "$gefunden" == "$erwartet" ]] && ok "moved to a monitor of $neu dpi: $gefunden" ||
+                fail "moved to a monitor of $neu dpi: $gefunden, not $erwartet"
+        done <<'EOF'
+144 948 639 306 293 548 429 42 230
+96 632 426 306 293 365 286 28 153
+288 1580 1065 20 135 913 715 70 383
+EOF
+        # Maximised, the window keeps the size the system gives it; the
+        # layout inside takes the new scale.
+        wine "$w32/wfenster.exe" max >/dev/null 2>&1
+        info
+        vorher=$(grep '^outer=' "$work/info")
+        wine "$w32/wfenster.exe" dpi 144 >/dev/null 2>&1
+        info
+        if [[ "$vorher" != "outer=1580 1065" && "$(grep '^outer=' "$work/info")" == "$vorher" ]] &&
+            grep -q '^control Button 548 429 .* Start$' "$work/info"; then
+            ok "maximised, a new scale keeps the window's size ($vorher) and scales the layout"
+        else
+            fail "maximised and moved to 144 dpi: $vorher, then $(grep -E '^(outer=|control Button .* Start$)' "$work/info" | tr '\n' ' ')"
+        fi
+    else
+        fail "the window did not open at 96 dpi"
+    fi
+    beende
+fi
+
+# --- The .exe as a Windows program: icon 1 in every size Explorer picks
+# from, the window's own icon the Linux icon's picture, and the company and
+# licence in its file properties.
+if ! teil kleid; then :
+else
+    win=""
+    wine "$w32/grafische_darstellung.exe" >/dev/null 2>&1 &
+    pid=$!
+    if wine "$w32/wfenster.exe" wait >/dev/null 2>&1; then
+        wine "$w32/wfenster.exe" icon "$(winepath -w "$w32/grafische_darstellung.exe" 2>/dev/null)" >"$work/icon" 2>/dev/null
+        grep -qx 'sizes=16 20 24 32 40 48 64 128 256' "$work/icon" && ok "the .exe's icon has 16 to 256 pixels" ||
+            fail "the .exe's icon: $(grep sizes= "$work/icon")"
+        # The window's icon, as Wine hands it to the X server for the title
+        # bar and the task list: at 32 pixels the Linux icon's picture.
+        win=$(xdotool search --onlyvisible --name "Grafische Darstellung von Sortierverfahren" | head -1)
+        xprop -notype -id "$win" 32c _NET_WM_ICON >"$work/icon.x" 2>/dev/null
+        if /usr/bin/python3 - "$work/icon.x" "$root/packaging/icons/grafische-darstellung-32.png" <<'PY'
+import sys
+from PIL import Image
+words = [int(v) for v in open(sys.argv[1]).read().split("=", 1)[1].replace(",", " ").split()]
+pictures = {}
+while len(words) >= 2:
+    w, h = words[0], words[1]
+    pictures[w] = words[2:2 + w * h]
+    words = words[2 + w * h:]
+want = Image.open(sys.argv[2]).convert("RGBA").getdata()
+got = pictures.get(32, [])
+def rgba(v):
+    return ((v >> 16) & 255, (v >> 8) & 255, v & 255, (v >> 24) & 255)
+# Where the picture is transparent its colour does not count.
+bad = [i for i, (g, w) in enumerate(zip(map(rgba, got), want))
+       if w[3] > 0 and max(abs(a - b) for a, b in zip(g, w)) > 2]
+print(sorted(pictures), len(bad), file=sys.stderr)
+sys.exit(len(got) != len(want) or bool(bad))
+PY
+        then
+            ok "the window's icon is the Linux icon's picture"
+        else
+            fail "the window's icon is not the Linux icon's 32-pixel picture: $(head -c 200 "$work/icon.x")"
+        fi
+        # A second window of the program does not open exactly on the first:
+        # it steps down and right as windows cascade.
+        wine "$w32/grafische_darstellung.exe" >/dev/null 2>&1 &
+        zweit=$!
+        for ((i = 0; i < GRENZE * 10; i++)); do
+            (($(wine "$w32/wfenster.exe" alle 2>/dev/null | tee "$work/alle" | wc -l) >= 2)) && break
+            sleep 0.1
+        done
+        read -r _ l2 t2 _ < <(sed -n '1s/=/ /p' "$work/alle")
+        read -r _ l1 t1 _ < <(sed -n '2s/=/ /p' "$work/alle")
+        if [[ "$l1 $t1" == "306 293" ]] && ((l2 - l1 == t2 - t1 && l2 - l1 >= 10 && l2 - l1 <= 60)); then
+            ok "a second window opens $((l2 - l1)) px down and right of the first"
+        else
+            fail "two windows: $(tr '\n' ' ' <"$work/alle")"
+        fi
+        for w2 in $(xdotool search --onlyvisible --name "Grafische Darstellung von Sortierverfahren"); do
+            [[ "$w2" != "$win" ]] && "$xfenster" close "$w2" 2>/dev/null
+        done
+        for ((i = 0; i < GRENZE * 20; i++)); do kill -0 "$zweit" 2>/dev/null || break; sleep 0.05; done
+        kill "$zweit" 2>/dev/null
+        wait "$zweit" 2>/dev/null
+    else
+        fail "grafische_darstellung.exe did not open its window"
+    fi
+    [[ -n "${win:-}" ]] && "$xfenster" close "$win" 2>/dev/null
+    warte_auf_ende || { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""; }
+    /usr/bin/python3 "$root/tests/dist/pe_version.py" "$w32/grafische_darstellung.exe" >"$work/pe.json"
+    if /usr/bin/python3 - "$work/pe.json" <<'PY'
+import json, sys
+s = json.load(open(sys.argv[1]))["strings"]
+sys.exit(not (s.get("CompanyName") and "GNU General Public License, Version 3" in s.get("LegalCopyright", "")))
+PY
+    then
+        ok "the file properties name the company and the licence"
+    else
+        fail "the file properties: $(cat "$work/pe.json")"
+    fi
+fi
+
+# --- What a screen reader reads, through a client of our own (msaa.exe,
+# Microsoft Active Accessibility from another process, as screen readers
+# read): the names of the window, "Start", the group, its five items (inside
+# the group), the ten cards by caption and both pointers; the focus events
+# and their names along Tab, Shift+Tab and the arrows. What Wine 8 cannot
+# show is said, not tested: every control's role is "client" (oleacc knows
+# no "Button" class), no radio item reports its checked state, the names and
+# descriptions the program puts on its controls (AccPropServices:
+# "Zeiger O", "Karte auf Platz 5, Pivot") never reach a client, and there is
+# no UI Automation, so neither its tree nor the sentences the program
+# announces during a run (UiaRaiseNotificationEvent). tests/win32/screen-readers.md is
+# the check on real Windows.
+if ! teil msaa; then :
+else
+    win=""
+    wine "$w32/grafische_darstellung.exe" >/dev/null 2>&1 &
+    pid=$!
+    if wine "$w32/wfenster.exe" wait >/dev/null 2>&1 && wine "$w32/msaa.exe" baum >"$work/baum" 2>/dev/null; then
+        titel="Mirelo  ;  Grafische Darstellung von Sortierverfahren"
+        # One line per name: DEPTH NAME ROLE STATE.
+        einmal() { (($(awk -F'\t' -v n="$1" '$2 == n' "$work/baum" | wc -l) == 1)); }
+        fehlt=""
+        for name in "$titel" Start Sortierverfahren "Tausch Sort" "Bubble Sort" "Auswählen Sort" "Einfügen Sort" \
+            "Quick Sort" O X; do
+            einmal "$name" || fehlt+=" \"$name\""
+        done
+        [[ -z "$fehlt" ]] && ok "a screen reader reads the window, Start, the group, its five items and both pointers by name" ||
+            fail "not read once each:$fehlt"
+        karten=$(awk -F'\t' '$2 ~ /^[0-9][0-9]$/ { print $2 }' "$work/baum" | sort | tr '\n' ' ')
+        [[ "$karten" == "10 12 18 18 20 24 25 30 33 35 " ]] && ok "it reads the ten cards by caption" ||
+            fail "the cards read: $karten"
+        gruppe=$(awk -F'\t' '$2 == "Sortierverfahren" { print $1 }' "$work/baum")
+        innen_gruppe=$(awk -F'\t' -v g="$gruppe" '$1 == g + 1 && $2 ~ / Sort$/' "$work/baum" | wc -l)
+        ((innen_gruppe == 5)) && ok "the five items are read inside the group" || fail "$innen_gruppe items inside the group"
+        [[ "$(awk -F'\t' '$2 == "Start" { print $4 }' "$work/baum")" == focused ]] &&
+            ok "Start has the focus when the window opens, for a screen reader too" ||
+            fail "Start: $(awk -F'\t' '$2 == "Start"' "$work/baum")"
+        # Where Wine reports a checked item, it is the chosen one.
+        if grep -q $'\tchecked' "$work/baum"; then
+            [[ "$(awk -F'\t' '$4 ~ /checked/ { print $2 }' "$work/baum")" == "Tausch Sort" ]] &&
+                ok "the checked item is Tausch Sort" || fail "checked: $(grep $'\tchecked' "$work/baum")"
+        else
+            echo "not shown under Wine: the checked item (no radio item reports its state)"
+        fi
+        rollen=$(cut -f3 "$work/baum" | sort -u | tr '\n' ' ')
+        [[ "$rollen" == "? client " || "$rollen" == "client " ]] &&
+            echo "not shown under Wine: the roles (every control reads as \"client\")"
+    else
+        fail "msaa.exe could not read the window"
+    fi
+    # Focus events: each key moves the focus, and the event names where it went.
+    wine "$w32/msaa.exe" fokus 30 7 >"$work/fokus" 2>/dev/null &
+    mpid=$!
+    log="$work/fokus" warte_auf '^bereit$' || true
+    win=$(xdotool search --onlyvisible --name "Grafische Darstellung von Sortierverfahren" | head -1)
+    xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+    xdotool key --delay 300 Tab Right Right Left shift+Tab Tab Down
+    for ((i = 0; i < GRENZE * 20; i++)); do kill -0 "$mpid" 2>/dev/null || break; sleep 0.05; done
+    kill "$mpid" 2>/dev/null
+    wait "$mpid" 2>/dev/null
+    weg=$(sed -n 's/^focus \([^\t]*\)\t.*/\1/p' "$work/fokus" | uniq | tr '\n' ';')
+    [[ "$weg" == "Tausch Sort;Bubble Sort;Auswählen Sort;Bubble Sort;Start;Bubble Sort;Auswählen Sort;" ]] &&
+        ok "focus events name each stop along Tab, Right, Right, Left, Shift+Tab, Tab, Down" ||
+        fail "focus events along the keys: $weg"
+    [[ -n "${win:-}" ]] && "$xfenster" close "$win" 2>/dev/null
+    warte_auf_ende || { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""; }
+fi
+
+# --- The window whole on the screens of school laptops and projectors, at
+# every display scale (Wine's LogPixels), with and without a window manager,
+# read from Windows' side: the window, "Start" and the close button inside
+# the screen. The window takes the scale of the screen where it fits at it,
+# else the largest step of 25 % that fits (the expected outer size below,
+# 632 x 426 scaled), and stands at the layout's place (306, 293, scaled) where
+# it fits there, else moved just enough. Each screen is an X server of its
+# own, and so a Wine session of its own. BILDER=DIR keeps a picture of each
+# screen (xwd -root); BILDSCHIRME="800x600 1366x768" takes only those rows.
+# Without a window manager Wine draws no title bar (it leaves the frame to
+# one), so there the close button's place is the one Windows reports.
+# Whether a rectangle "L T R B" lies inside the screen "W H".
+innen() {
+    local l t r b
+    read -r l t r b <<<"$1"
+    [[ -n "$b" ]] && ((l >= 0 && t >= 0 && r <= $2 && b <= $3 && l < r && t < b))
+}
+# Starts a window manager on the display; sets wmpid.
+fenstermanager() {
+    local i
+    openbox --sm-disable >"$work/wm.log" 2>&1 &
+    wmpid=$!
+    for ((i = 0; i < GRENZE * 20; i++)); do
+        "$xfenster" wm 0 2>/dev/null && return 0
+        kill -0 "$wmpid" 2>/dev/null || break
+        sleep 0.05
+    done
+    echo "openbox: $(head -c 300 "$work/wm.log")"
+    return 1
+}
+if teil bildschirme; then
+    echo "== the window on school screens"
+    wine_ende
+    kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
+    while read -r bildschirm faelle; do
+        [[ -z "${BILDSCHIRME:-}" || " $BILDSCHIRME " == *" $bildschirm "* ]] || continue
+        sw=${bildschirm%x*} sh=${bildschirm#*x}
+        x_server "${bildschirm}x24"
+        wine_start
+        for wm in ohne mit; do
+            if [[ $wm == mit ]] && ! fenstermanager; then
+                fail "no window manager on $bildschirm"
+                continue
+            fi
+            for fall in $faelle; do
+                dpi=${fall%%:*} erwartet=${fall#*:}
+                ow=${erwartet%x*} oh=${erwartet#*x}
+                fallname="$bildschirm at $dpi dpi, $wm window manager"
+                dpi_setzen "$dpi"
+                if ! starte 1; then
+                    fail "$fallname: the window did not open"
+                    beende
+                    continue
+                fi
+                sleep 0.3  # a window manager's move, if any, arrives
+                info
+                wert() { sed -n "s/^$1=//p" "$work/info"; }
+                fenster=$(wert window) start=$(wert start) schliessen=$(wert close)
+                fehler=""
+                [[ "$(wert outer)" == "$ow $oh" ]] || fehler+=" outer $(wert outer), not $ow $oh;"
+                innen "$fenster" "$sw" "$sh" || fehler+=" window $fenster;"
+                innen "$start" "$sw" "$sh" || fehler+=" Start $start;"
+                innen "$schliessen" "$sw" "$sh" || fehler+=" close button $schliessen;"
+                # Without a window manager nothing else moves the window: at the
+                # layout's place, or moved just enough to lie inside the screen.
+                if [[ $wm == ohne ]]; then
+                    read -r l t _ <<<"$fenster"
+                    sx=$(((306 * dpi + 48) / 96)) sy=$(((293 * dpi + 48) / 96))
+                    wx=$((sx + ow > sw ? sw - ow : sx)) wy=$((sy + oh > sh ? sh - oh : sy))
+                    [[ "$l $t" == "$wx $wy" ]] || fehler+=" at $l $t, not $wx $wy;"
+                fi
+                # The layout inside at the window's scale: "Start" in the client area.
+                skala=$(awk -v w="$ow" 'BEGIN { printf "%d", w * 96 / 632 + 0.5 }')
+                erw_start="control Button $(((365 * skala + 48) / 96)) $(((286 * skala + 48) / 96)) $(((75 * skala + 48) / 96)) $(((24 * skala + 48) / 96)) Start"
+                grep -qxF "$erw_start" "$work/info" || fehler+=" $(grep -E '^control Button .* Start$' "$work/info"), not $erw_start;"
+                [[ -z "$fehler" ]] && ok "$fallname: whole on the screen at ${ow}x$oh, window $fenster" ||
+                    fail "$fallname:$fehler"
+                [[ -n "${BILDER:-}" ]] && xwd -silent -root -out "$BILDER/schirm-$bildschirm-$dpi-$wm.xwd"
+                beende
+            done
+        done
+        dpi_setzen 96
+        wine_ende
+        [[ -n "${wmpid:-}" ]] && kill "$wmpid" 2>/dev/null && wait "$wmpid" 2>/dev/null
+        wmpid=""
+        kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
+        xpid=""
+    done <<'EOF'
+800x600 96:632x426 120:790x533 144:790x533 192:790x533
+1024x768 96:632x426 120:790x533 144:948x639 192:948x639
+1280x720 96:632x426 120:790x533 144:948x639 192:948x639
+1366x768 96:632x426 120:790x533 144:948x639 192:1106x746
+1920x1080 96:632x426 120:790x533 144:948x639 192:1264x852
+EOF
 fi
 
 echo "wine: $passed passed, $failed failed"

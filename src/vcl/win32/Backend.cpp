@@ -54,6 +54,10 @@ struct Handle {
     Handle* focus = nullptr;  // a form: the control that has (or last had) its focus
     HFONT font = nullptr;     // a form: the font of its controls
     HBRUSH brush = nullptr;   // a form: its face
+    int dpi = 96;             // a form: the scale its layout is drawn at (96 is 100 %)
+    std::wstring fontName;    // a form: its font's face and height at 100 %
+    int fontPixels = 0;
+    int left = 0, top = 0, width = 0, height = 0;  // the place and size the layout gives, at 100 %
     std::string name, description;
 };
 
@@ -73,13 +77,6 @@ struct Input {
 std::vector<Handle*> gHandles;  // in creation order: the tab order
 std::deque<Input> gQueue;
 int gWindows = 0;  // forms with a window
-// The screen's dots per inch, read when the first window is made. The whole
-// layout (places, sizes, fonts, bevels) is scaled by gDpi / 96, as the
-// desktop's scale factor scales it on Linux: drawn at the screen's own
-// resolution, not stretched as a picture.
-int gDpi = 96;
-
-int S(int v) { return MulDiv(v, gDpi, 96); }
 bool gClassesRegistered = false;
 HANDLE gTimer = nullptr;
 bool gTimerPeriod = false;  // timeBeginPeriod in force (the timer is not high-resolution)
@@ -99,6 +96,15 @@ Handle* FromHwnd(HWND w) {
 Handle* FormOf(Handle* h) {
     while (h != nullptr && h->kind != Kind::Form) h = h->parent;
     return h;
+}
+
+// The whole layout of a form (places, sizes, fonts, bevels) is scaled by its
+// dpi / 96, as the desktop's scale factor scales it on Linux: drawn at the
+// screen's own resolution, not stretched as a picture.
+int S(int v, int dpi) { return MulDiv(v, dpi, 96); }
+int S(Handle* h, int v) {
+    Handle* form = FormOf(h);
+    return S(v, form != nullptr ? form->dpi : 96);
 }
 
 void Queue(In kind, Handle* h) { gQueue.push_back(Input{kind, h}); }
@@ -215,6 +221,8 @@ LRESULT ControlColour(Handle* form, WPARAM wp) {
                                                                                 : GetSysColorBrush(COLOR_BTNFACE));
 }
 
+void Place(Handle* form, const RECT* moved, int movedDpi);
+
 LRESULT CALLBACK FormProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     Handle* h = FromHwnd(w);
     if (h == nullptr) return DefWindowProcW(w, msg, wp, lp);
@@ -239,6 +247,11 @@ LRESULT CALLBACK FormProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_SETFOCUS:
             if (h->focus != nullptr && h->focus->hwnd != nullptr) ::SetFocus(h->focus->hwnd);
             return 0;
+        case WM_DPICHANGED:
+            // Moved to a monitor of another scale: the layout takes it (or the
+            // largest that fits there), and the window stays whole on it.
+            if (lp != 0) Place(h, reinterpret_cast<const RECT*>(lp), HIWORD(wp));
+            return 0;
         default: break;
     }
     return DefWindowProcW(w, msg, wp, lp);
@@ -259,7 +272,7 @@ LRESULT CALLBACK PanelProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     DeleteObject(face);
     // The bevel: light along the top and left, shadow along the bottom and
     // right, one pixel of the layout wide.
-    const int t = std::max(1, S(1));
+    const int t = std::max(1, S(h, 1));
     HBRUSH light = CreateSolidBrush(RGB(0xFF, 0xFF, 0xFF));
     HBRUSH shadow = CreateSolidBrush(RGB(0xA0, 0xA0, 0xA0));
     const RECT top{0, 0, r.right, t}, left{0, 0, t, r.bottom};
@@ -332,10 +345,146 @@ void RegisterClasses() {
     wc.lpszClassName = kPanelClass;
     RegisterClassExW(&wc);
     gClassesRegistered = true;
+}
+
+// --- The window on its monitor ----------------------------------------------------
+
+// Windows 8.1 and later tell each monitor's own scale; older systems have
+// one for all, which the screen's device context tells.
+using MonitorDpiFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+MonitorDpiFn gMonitorDpi = nullptr;
+
+int SystemDpi() {
     HDC screen = GetDC(nullptr);
-    gDpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
     if (screen != nullptr) ReleaseDC(nullptr, screen);
-    if (gDpi < 96) gDpi = 96;
+    return dpi;
+}
+
+int MonitorDpi(HMONITOR m) {
+    UINT x = 0, y = 0;
+    if (gMonitorDpi != nullptr && m != nullptr && SUCCEEDED(gMonitorDpi(m, 0 /* effective */, &x, &y)) && y > 0)
+        return static_cast<int>(y);
+    return SystemDpi();
+}
+
+RECT WorkArea(HMONITOR m) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (m != nullptr && GetMonitorInfoW(m, &info)) return info.rcWork;
+    RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+    return r;
+}
+
+// The scale a form of this outer size (at 100 %) is drawn at on a monitor
+// of the given scale: the monitor's own where the window fits its work area,
+// else the largest step of 25 % below it that fits, and 100 % where none
+// does. (The same rule as the Linux projector scale.)
+int FittingDpi(int monitorDpi, const RECT& work, int width, int height) {
+    const int roomW = work.right - work.left, roomH = work.bottom - work.top;
+    auto fits = [&](int dpi) { return S(width, dpi) <= roomW && S(height, dpi) <= roomH; };
+    if (monitorDpi <= 96 || fits(monitorDpi)) return std::max(monitorDpi, 96);
+    for (int dpi = (monitorDpi - 1) / 24 * 24; dpi > 96; dpi -= 24)
+        if (fits(dpi)) return dpi;
+    return 96;
+}
+
+// The wanted place where the window lies whole inside the work area there,
+// else moved just enough that it does; a window larger than the area shows
+// its top-left corner. (The same rule as the Linux back end's.)
+POINT Inside(int left, int top, int width, int height, const RECT& work) {
+    auto fit = [](int at, int size, int low, int high) {
+        if (size >= high - low) return low;
+        return std::clamp(at, low, high - size);
+    };
+    return POINT{fit(left, width, work.left, work.right), fit(top, height, work.top, work.bottom)};
+}
+
+HFONT MakeFont(const Handle* form) {
+    return CreateFontW(-S(form->fontPixels, form->dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                       form->fontName.c_str());
+}
+
+// Draws the form's layout at another scale: its font, and every control at
+// its place and size scaled, so nothing moves relative to the window.
+void Rescale(Handle* form, int dpi) {
+    if (form->dpi == dpi) return;
+    form->dpi = dpi;
+    HFONT old = form->font;
+    form->font = MakeFont(form);
+    for (Handle* h : gHandles) {
+        if (h == form || h->hwnd == nullptr || FormOf(h) != form) continue;
+        SendMessageW(h->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(form->font), FALSE);
+        SetWindowPos(h->hwnd, nullptr, S(h->left, dpi), S(h->top, dpi), S(h->width, dpi), S(h->height, dpi),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (old != nullptr) DeleteObject(old);
+    if (form->hwnd != nullptr) RedrawWindow(form->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// Whether another shown window of this program (of any process) has its
+// top-left corner at the place.
+bool Occupied(HWND self, POINT place) {
+    struct Search {
+        HWND self;
+        POINT place;
+        bool found;
+    } search{self, place, false};
+    EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            wchar_t cls[64];
+            RECT r;
+            if (w != s->self && IsWindowVisible(w) && GetClassNameW(w, cls, 64) > 0 &&
+                std::wcscmp(cls, kFormClass) == 0 && GetWindowRect(w, &r) && r.left == s->place.x &&
+                r.top == s->place.y)
+                s->found = true;
+            return s->found ? FALSE : TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Puts the form whole on the monitor it is wanted on: at its scale there
+// (or the largest that fits), at the wanted place or moved just enough.
+// The wanted place is the layout's, scaled; or, from the system, where the
+// window was moved to (a monitor of another scale).
+void Place(Handle* form, const RECT* moved, int movedDpi) {
+    if (form->hwnd == nullptr) return;
+    HMONITOR monitor;
+    int dpi;
+    if (moved != nullptr) {
+        monitor = MonitorFromRect(moved, MONITOR_DEFAULTTONEAREST);
+        dpi = movedDpi;
+    } else {
+        const int system = SystemDpi();
+        const RECT wanted{S(form->left, system), S(form->top, system), S(form->left + form->width, system),
+                          S(form->top + form->height, system)};
+        monitor = MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST);
+        dpi = MonitorDpi(monitor);
+    }
+    const RECT work = WorkArea(monitor);
+    Rescale(form, FittingDpi(dpi, work, form->width, form->height));
+    if (IsZoomed(form->hwnd) || IsIconic(form->hwnd)) return;  // maximised or minimised: the system's size
+    const int w = S(form->width, form->dpi), h = S(form->height, form->dpi);
+    const POINT at =
+        moved != nullptr ? POINT{moved->left, moved->top} : POINT{S(form->left, form->dpi), S(form->top, form->dpi)};
+    POINT place = Inside(at.x, at.y, w, h, work);
+    // A second window of the program opening where the first one stands
+    // steps down and right by a title bar's height, as windows cascade, so
+    // it does not hide the first one exactly.
+    if (moved == nullptr && !form->shown) {
+        const int step =
+            GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYSIZEFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER);
+        for (int i = 0; i < 16 && Occupied(form->hwnd, place); ++i) {
+            const POINT next = Inside(place.x + step, place.y + step, w, h, work);
+            if (next.x == place.x && next.y == place.y) break;  // the work area's corner: no room to step
+            place = next;
+        }
+    }
+    SetWindowPos(form->hwnd, nullptr, place.x, place.y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Handle* Make(Kind kind, Handle* parent, TControl* control) {
@@ -409,8 +558,19 @@ namespace backend {
 
 void Initialize() {
     if (gTimer != nullptr) return;
-    // The program scales its own layout with the screen's resolution.
-    SetProcessDPIAware();
+    // The program scales its own layout with each monitor's resolution
+    // (Windows 10 1703 and later; the manifest says so too), else with the
+    // system's.
+    HMODULE user = GetModuleHandleW(L"user32.dll");
+    using AwarenessFn = BOOL(WINAPI*)(HANDLE);
+    auto aware = user != nullptr ? reinterpret_cast<AwarenessFn>(
+                                       reinterpret_cast<void*>(GetProcAddress(user, "SetProcessDpiAwarenessContext")))
+                                 : nullptr;
+    // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+    if (aware == nullptr || !aware(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)))) SetProcessDPIAware();
+    if (HMODULE shcore = LoadLibraryW(L"shcore.dll"))
+        gMonitorDpi =
+            reinterpret_cast<MonitorDpiFn>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
     win32::InitializeExtras();
     gTimer = CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS);
     if (gTimer == nullptr) {
@@ -445,17 +605,21 @@ Handle* CreateForm(TForm& Form, const FormLook& Look) {
     if (!ClockDriver().KeepsScreen()) return h;  // a form on the simulated clock is kept without a window
     RegisterClasses();
     h->brush = CreateSolidBrush(h->face);
-    const std::wstring font = win32::Wide(Look.FontName);
-    h->font = CreateFontW(-S(Look.FontPixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                          font.c_str());
-    // CreateWindow takes the outer size, frame included, as the form stores it.
-    h->hwnd = CreateWindowExW(0, kFormClass, h->text.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, S(Look.Left),
-                              S(Look.Top), S(Look.Width), S(Look.Height), nullptr, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
+    h->fontName = win32::Wide(Look.FontName);
+    h->fontPixels = Look.FontPixels;
+    h->left = Look.Left;
+    h->top = Look.Top;
+    h->width = Look.Width;
+    h->height = Look.Height;
+    h->font = MakeFont(h);
+    // CreateWindow takes the outer size, frame included, as the form stores
+    // it; Place gives the scale, the size and the place on the monitor.
+    h->hwnd = CreateWindowExW(0, kFormClass, h->text.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, Look.Left,
+                              Look.Top, Look.Width, Look.Height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (h->hwnd == nullptr) {
         win32::Fail("the window could not be created");
     }
+    Place(h, nullptr, 0);
     SetWindowLongPtrW(h->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(h));
     ++gWindows;
     return h;
@@ -515,13 +679,20 @@ void Destroy(Handle* H) {
 }
 
 void SetBounds(Handle* H, int Left, int Top, int Width, int Height) {
-    if (H->hwnd == nullptr) return;
     if (H->kind == Kind::Form) {
-        // The window keeps its outer size; only its place moves.
-        SetWindowPos(H->hwnd, nullptr, S(Left), S(Top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // The window keeps its outer size; only its place moves, and it
+        // stays whole on the screen.
+        H->left = Left;
+        H->top = Top;
+        Place(H, nullptr, 0);
         return;
     }
-    SetWindowPos(H->hwnd, nullptr, S(Left), S(Top), S(Width), S(Height), SWP_NOZORDER | SWP_NOACTIVATE);
+    H->left = Left;
+    H->top = Top;
+    H->width = Width;
+    H->height = Height;
+    if (H->hwnd == nullptr) return;
+    SetWindowPos(H->hwnd, nullptr, S(H, Left), S(H, Top), S(H, Width), S(H, Height), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void SetText(Handle* H, const std::string& Text) {

@@ -20,7 +20,21 @@ add_library(gd_win32_core STATIC ${GD_CORE})
 target_include_directories(gd_win32_core PUBLIC src src/app)
 target_link_libraries(gd_win32_core PUBLIC user32 gdi32 ole32 oleaut32 oleacc uuid winmm)
 
-# The version resource takes the project's version; the manifest goes in whole.
+# The program's icon, from the Linux icon's pictures (Debian's Python with
+# its imaging library: python3-pil).
+find_program(GD_PYTHON3 python3 HINTS /usr/bin NO_DEFAULT_PATH)
+find_program(GD_PYTHON3 python3 REQUIRED)
+set(GD_ICON_PNGS)
+foreach(size 32 48 64 128 256)
+  list(APPEND GD_ICON_PNGS ${PROJECT_SOURCE_DIR}/packaging/icons/grafische-darstellung-${size}.png)
+endforeach()
+set(GD_ICON ${CMAKE_BINARY_DIR}/resource/grafische_darstellung.ico)
+add_custom_command(OUTPUT ${GD_ICON}
+  COMMAND ${GD_PYTHON3} ${GD_WIN32_DIR}/icon.py ${GD_ICON} ${GD_ICON_PNGS}
+  DEPENDS ${GD_WIN32_DIR}/icon.py ${GD_ICON_PNGS} VERBATIM)
+
+# The version resource takes the project's version; the manifest and the
+# icon go in whole.
 function(gd_resource name out)
   set(GD_RC_NAME ${name})
   set(GD_RC_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
@@ -29,7 +43,7 @@ function(gd_resource name out)
   configure_file(${GD_WIN32_DIR}/grafische_darstellung.manifest ${GD_MANIFEST} @ONLY)
   configure_file(${GD_WIN32_DIR}/grafische_darstellung.rc.in ${CMAKE_BINARY_DIR}/resource/${name}.rc @ONLY)
   # The resource compiler reads the manifest, which the build does not see by itself.
-  set_source_files_properties(${CMAKE_BINARY_DIR}/resource/${name}.rc PROPERTIES OBJECT_DEPENDS ${GD_MANIFEST})
+  set_source_files_properties(${CMAKE_BINARY_DIR}/resource/${name}.rc PROPERTIES OBJECT_DEPENDS "${GD_MANIFEST};${GD_ICON}")
   set(${out} ${CMAKE_BINARY_DIR}/resource/${name}.rc PARENT_SCOPE)
 endfunction()
 
@@ -63,9 +77,14 @@ target_link_libraries(uhr_vertrag PRIVATE gd_win32_core)
 
 # Reads the window as Windows sees it, for the window tests under Wine.
 add_executable(wfenster tests/win32/wfenster.cpp src/vcl/win32/BinaryStdout.cpp)
+# A screen-reader client of our own (MSAA), for the window tests under Wine.
+add_executable(msaa tests/win32/msaa.cpp src/vcl/win32/BinaryStdout.cpp)
+target_link_libraries(msaa PRIVATE ole32 oleaut32 oleacc uuid)
 
 # Benchmarks (bench/win32.sh): the paced wait and a bare window.
 add_executable(warte_win32 EXCLUDE_FROM_ALL bench/win32/warte_win32.cpp src/vcl/win32/BinaryStdout.cpp)
 target_link_libraries(warte_win32 PRIVATE gd_win32_core)
 add_executable(bare_window_win32 WIN32 EXCLUDE_FROM_ALL bench/win32/bare_window_win32.cpp)
 target_link_options(bare_window_win32 PRIVATE -municode)
+add_executable(panel_window_win32 WIN32 EXCLUDE_FROM_ALL bench/win32/panel_window_win32.cpp)
+target_link_options(panel_window_win32 PRIVATE -municode)
