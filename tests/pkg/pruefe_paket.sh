@@ -112,7 +112,7 @@ exec_of() {
   awk -v g="[$1]" '/^\[/ { in_group = ($0 == g) } in_group && /^Exec=/ { sub(/^Exec=/, ""); print; exit }' "$launcher"
 }
 grep -qx 'Actions=beamer;' "$launcher" || fail "the launcher offers no projector action"
-grep -qx 'Name=Für Beamer (doppelte Größe)' "$launcher" || fail "the projector action has another name"
+grep -qx 'Name=Für Beamer (vergrößert)' "$launcher" || fail "the projector action has another name"
 
 echo "-- starting the installed program from its launcher under Xvfb"
 cc -o "$work/fenster_schliessen" "$here/fenster_schliessen.c" -lX11

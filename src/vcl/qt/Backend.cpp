@@ -274,6 +274,7 @@ void Initialize() {
     if (gState) return;
     EnsureRuntimeDir();
     qt::RequireDisplay();  // display hook
+    qt::ChooseProjectorScale();
     gState = std::make_unique<State>();
     gState->qt = std::make_unique<QApplication>(gState->argc, gState->argv);
     qt::WatchDisplay();  // display hook
