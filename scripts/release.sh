@@ -36,14 +36,6 @@ dist="$root/dist"
 rm -rf "$dist"
 mkdir -p "$dist"
 
-echo "== the .deb"
-cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DGD_TESTS=OFF -DGD_REPRODUCIBLE=ON >/dev/null
-nice cmake --build "$root/build-release" -j2 --target grafische_darstellung sortierverfahren-gif
-rm -rf "$root/build-release/pakete"
-(cd "$root/build-release" && cpack -G DEB >/dev/null)
-cp "$root/build-release/pakete/grafische-darstellung_${version}_amd64.deb" "$dist/"
-
 echo "== the pages"
 # Debian's emcc finds its JavaScript parser among the system's node modules.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
@@ -51,6 +43,15 @@ emcmake cmake -S "$root" -B "$root/build-release-web" -G Ninja -DCMAKE_BUILD_TYP
   -DGD_REPRODUCIBLE=ON >/dev/null
 nice cmake --build "$root/build-release-web" -j2 --target grafische_darstellung zeitleiste
 cp "$root/build-release-web/grafische_darstellung.html" "$root/build-release-web/zeitleiste.html" "$dist/"
+
+echo "== the .deb"
+# It holds the same two pages.
+cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DGD_TESTS=OFF -DGD_REPRODUCIBLE=ON -DGD_WEB_PAGES="$root/build-release-web" >/dev/null
+nice cmake --build "$root/build-release" -j2 --target grafische_darstellung sortierverfahren-gif
+rm -rf "$root/build-release/pakete"
+(cd "$root/build-release" && cpack -G DEB >/dev/null)
+cp "$root/build-release/pakete/grafische-darstellung_${version}_amd64.deb" "$dist/"
 
 # zip_fest.py packs a zip's members again in name order, each dated
 # SOURCE_DATE_EPOCH, with fixed permissions and nothing of the machine.

@@ -54,6 +54,11 @@ for page in grafische_darstellung sortierverfahren-gif; do
   place "man $page" "$(zcat "$work/deb/usr/share/man/man1/$page.1.gz" | sed -n 's/^\.TH .*"Grafische Darstellung \([^"]*\)".*/\1/p')"
 done
 place "sortierverfahren-gif --version" "$("$work/deb/usr/bin/sortierverfahren-gif" --version | sed 's/^sortierverfahren-gif //')"
+# The .deb holds the release's two pages, byte for byte.
+for page in grafische_darstellung zeitleiste; do
+  cmp -s "$work/deb/usr/share/grafische-darstellung/$page.html" "$dist/$page.html" ||
+    fail "the .deb's $page.html is not the release's"
+done
 for page in grafische_darstellung zeitleiste; do
   place "$page.html <meta>" "$(grep -o '<meta name="version" content="[^"]*">' "$dist/$page.html" | sed 's/.*content="\([^"]*\)".*/\1/')"
 done
