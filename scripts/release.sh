@@ -61,7 +61,7 @@ zip_again() {
 
 if [[ -f "$root/scripts/build-win32.sh" ]]; then
   echo "== the Windows program"
-  bash "$root/scripts/build-win32.sh"
+  GD_WEB_PAGES="$root/build-release-web" bash "$root/scripts/build-win32.sh"
   made="$root/build-win32/grafische-darstellung-windows.zip"
   [[ -f "$made" ]] || { echo "release.sh: scripts/build-win32.sh made no $made" >&2; exit 1; }
   zip_again --from-zip "$made" "$dist/grafische-darstellung-windows-$version.zip"
@@ -96,7 +96,7 @@ EOF
 $win
     Windows 10 und 11: die ZIP-Datei entpacken (Rechtsklick, „Alle
     extrahieren“) und grafische_darstellung.exe doppelklicken. Keine
-    Installation nötig.
+    Installation nötig. Die Zeitleiste liegt als zeitleiste.html dabei.
 
 EOF
   fi
@@ -104,8 +104,9 @@ EOF
 $deb
     Debian 12 und Ubuntu (64 Bit): im Ordner der Datei
         sudo apt-get install ./$deb
-    Danach im Anwendungsmenü unter „Bildung“. Mit dabei: der Befehl
-    sortierverfahren-gif für bewegte Bilder (man sortierverfahren-gif).
+    Danach im Anwendungsmenü unter „Bildung“, daneben „Zeitleiste“. Mit
+    dabei: der Befehl sortierverfahren-gif für bewegte Bilder
+    (man sortierverfahren-gif).
 
 grafische_darstellung.html
     Jeder Rechner mit einem aktuellen Browser (auch Chromebooks und
