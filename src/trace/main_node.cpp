@@ -24,13 +24,18 @@ int Say(int status, const std::string& what) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (trace::AsksForVersion(args) && !trace::AsksForHelp(args)) {
-        if (std::printf("grafische_darstellung_trace %s\n", trace::Version()) < 0 || std::fflush(stdout) != 0)
+        // With stdout on a device, Windows' C library writes a short text
+        // through a buffer of its own, and printf and fflush do not report
+        // that the write failed: the stream's error flag does.
+        if (std::printf("grafische_darstellung_trace %s\n", trace::Version()) < 0 || std::fflush(stdout) != 0 ||
+            std::ferror(stdout))
             return Say(1, std::string("writing the version failed: ") + std::strerror(errno));
         return 0;
     }
     if (trace::AsksForHelp(args)) {
         const std::string usage = trace::Usage();
-        if (std::fwrite(usage.data(), 1, usage.size(), stdout) != usage.size() || std::fflush(stdout) != 0)
+        if (std::fwrite(usage.data(), 1, usage.size(), stdout) != usage.size() || std::fflush(stdout) != 0 ||
+            std::ferror(stdout))
             return Say(1, std::string("writing the usage failed: ") + std::strerror(errno));
         return 0;
     }
@@ -54,7 +59,7 @@ int main(int argc, char** argv) {
         if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) timelineError = errno ? errno : EIO;
     };
     trace::Simulate(options, print);
-    if (std::fflush(stdout) != 0 && timelineError == 0) timelineError = errno ? errno : EIO;
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && timelineError == 0) timelineError = errno ? errno : EIO;
     vcl::Application.Finalize();
     if (timelineError != 0) return Say(1, std::string("writing the timeline failed: ") + std::strerror(timelineError));
     return 0;
