@@ -305,6 +305,30 @@ done <<'TABELLE'
 800 600 1
 TABELLE
 
+# --- The same action where panels take part of the screen (a work area
+# announced on the root window, no window manager): the scale is the one
+# that fits the work area, not the whole screen.
+while read -r breite hoehe arbeit skala; do
+    fall="the projector action on a screen of ${breite}x$hoehe with a work area ${arbeit} high"
+    server "${breite}x${hoehe}x24"
+    "$xfenster" workarea "$arbeit"
+    log="$work/beamer.log" err="$work/beamer.err"
+    env -u QT_SCALE_FACTOR "${beamer[@]}" >"$log" 2>"$err" &
+    pid=$!
+    win=$(timeout "$GRENZE" xdotool search --sync --onlyvisible --name "Grafische Darstellung von Sortierverfahren" | head -1)
+    w=$(awk -v s="$skala" 'BEGIN { print 632 * s }') h=$(awk -v s="$skala" 'BEGIN { print 426 * s }')
+    aussen="$([[ -n "$win" ]] && "$xfenster" outer "$win")"
+    [[ "$aussen" == *" $w $h" ]] && ok "$fall: scale $skala ($aussen)" ||
+        fail "$fall: outer place and size '$aussen', expected ${w}x$h at scale $skala"
+    [[ -n "$win" ]] && "$xfenster" close "$win"
+    warte_auf_ende || fail "$fall: a close request did not end the program"
+    stoppe
+done <<'TABELLE'
+1920 1080 1000 2
+1920 1080 800 1.5
+1366 768 600 1
+TABELLE
+
 # --- No font at all: the window opens all the same, and one line on stderr
 # says that the cards' digits show as empty boxes.
 server 1024x768x24
