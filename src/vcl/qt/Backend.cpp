@@ -280,9 +280,10 @@ void Initialize() {
     qt::WatchDisplay();  // display hook
     // Without any font the cards show empty boxes; the window still opens.
     if (QGuiApplication::platformName() != QLatin1String("offscreen") && !CanPaintText())
-        std::fputs("grafische_darstellung: keine Schrift gefunden, die Zahlen der Karten erscheinen als leere "
-                   "Kästchen (Abhilfe: eine Schrift installieren, etwa mit sudo apt-get install fonts-dejavu-core)\n",
-                   stderr);
+        std::fputs(
+            "grafische_darstellung: keine Schrift gefunden, die Zahlen der Karten erscheinen als leere "
+            "Kästchen (Abhilfe: eine Schrift installieren, etwa mit sudo apt-get install fonts-dejavu-core)\n",
+            stderr);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QPalette pal;
     pal.setColor(QPalette::Window, ToQColor(clBtnFace));
