@@ -2,8 +2,10 @@
 # Cross-builds the Windows version into build-win32/ with mingw-w64:
 # grafische_darstellung.exe (the program, one file, no installer),
 # grafische_darstellung_trace.exe (the trace driver) and
-# grafische-darstellung-windows.zip (the program and LIESMICH.txt for
-# teachers, the same bytes every build).
+# grafische-darstellung-windows.zip (the program, the Zeitleiste page and
+# LIESMICH.txt for teachers, the same bytes every build). The page comes
+# from the browser build in $GD_WEB_PAGES (default build-web/, made by
+# scripts/build-web.sh).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/build-win32"
@@ -18,12 +20,16 @@ paket="$out/zip/grafische-darstellung"
 rm -rf "$out/zip"
 mkdir -p "$paket"
 cp "$out/grafische_darstellung.exe" "$paket/"
+seiten="${GD_WEB_PAGES:-$root/build-web}"
+[[ -f "$seiten/zeitleiste.html" ]] ||
+  { echo "build-win32.sh: $seiten/zeitleiste.html is missing: build the pages first (scripts/build-web.sh)" >&2; exit 1; }
+cp "$seiten/zeitleiste.html" "$paket/"
 { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$root/packaging/windows/LIESMICH.txt"; } >"$paket/LIESMICH.txt"
 python3 - "$out/grafische-darstellung-windows.zip" "$paket" <<'PY'
 import os, sys, zipfile
 ziel, ordner = sys.argv[1], sys.argv[2]
 with zipfile.ZipFile(ziel, "w", zipfile.ZIP_DEFLATED) as z:
-    for name in ("LIESMICH.txt", "grafische_darstellung.exe"):
+    for name in ("LIESMICH.txt", "grafische_darstellung.exe", "zeitleiste.html"):
         info = zipfile.ZipInfo("grafische-darstellung/" + name, (2026, 1, 1, 0, 0, 0))
         info.compress_type = zipfile.ZIP_DEFLATED
         info.external_attr = 0o644 << 16

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# paket.sh: builds what the package installs and makes the Debian package
-# in build/pakete/.
+# paket.sh: builds what the package installs (the program, the GIF command
+# and the pages of the browser build) and makes the Debian package in
+# build/pakete/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
 [[ -f "$root/build/build.ninja" ]] ||
   cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" --target grafische_darstellung sortierverfahren-gif
+# The package holds the two pages of the browser build as well.
+"$root/scripts/build-web.sh" >/dev/null
 rm -f "$root"/build/pakete/grafische-darstellung_*.deb
 (cd "$root/build" && cpack -G DEB >/dev/null)
 debs=("$root"/build/pakete/grafische-darstellung_*.deb)

@@ -36,14 +36,6 @@ dist="$root/dist"
 rm -rf "$dist"
 mkdir -p "$dist"
 
-echo "== the .deb"
-cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DGD_TESTS=OFF -DGD_REPRODUCIBLE=ON >/dev/null
-nice cmake --build "$root/build-release" -j2 --target grafische_darstellung sortierverfahren-gif
-rm -rf "$root/build-release/pakete"
-(cd "$root/build-release" && cpack -G DEB >/dev/null)
-cp "$root/build-release/pakete/grafische-darstellung_${version}_amd64.deb" "$dist/"
-
 echo "== the pages"
 # Debian's emcc finds its JavaScript parser among the system's node modules.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
@@ -51,6 +43,15 @@ emcmake cmake -S "$root" -B "$root/build-release-web" -G Ninja -DCMAKE_BUILD_TYP
   -DGD_REPRODUCIBLE=ON >/dev/null
 nice cmake --build "$root/build-release-web" -j2 --target grafische_darstellung zeitleiste
 cp "$root/build-release-web/grafische_darstellung.html" "$root/build-release-web/zeitleiste.html" "$dist/"
+
+echo "== the .deb"
+# It holds the same two pages.
+cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DGD_TESTS=OFF -DGD_REPRODUCIBLE=ON -DGD_WEB_PAGES="$root/build-release-web" >/dev/null
+nice cmake --build "$root/build-release" -j2 --target grafische_darstellung sortierverfahren-gif
+rm -rf "$root/build-release/pakete"
+(cd "$root/build-release" && cpack -G DEB >/dev/null)
+cp "$root/build-release/pakete/grafische-darstellung_${version}_amd64.deb" "$dist/"
 
 # zip_fest.py packs a zip's members again in name order, each dated
 # SOURCE_DATE_EPOCH, with fixed permissions and nothing of the machine.
@@ -60,7 +61,7 @@ zip_again() {
 
 if [[ -f "$root/scripts/build-win32.sh" ]]; then
   echo "== the Windows program"
-  bash "$root/scripts/build-win32.sh"
+  GD_WEB_PAGES="$root/build-release-web" bash "$root/scripts/build-win32.sh"
   made="$root/build-win32/grafische-darstellung-windows.zip"
   [[ -f "$made" ]] || { echo "release.sh: scripts/build-win32.sh made no $made" >&2; exit 1; }
   zip_again --from-zip "$made" "$dist/grafische-darstellung-windows-$version.zip"
@@ -95,7 +96,7 @@ EOF
 $win
     Windows 10 und 11: die ZIP-Datei entpacken (Rechtsklick, „Alle
     extrahieren“) und grafische_darstellung.exe doppelklicken. Keine
-    Installation nötig.
+    Installation nötig. Die Zeitleiste liegt als zeitleiste.html dabei.
 
 EOF
   fi
@@ -103,8 +104,9 @@ EOF
 $deb
     Debian 12 und Ubuntu (64 Bit): im Ordner der Datei
         sudo apt-get install ./$deb
-    Danach im Anwendungsmenü unter „Bildung“. Mit dabei: der Befehl
-    sortierverfahren-gif für bewegte Bilder (man sortierverfahren-gif).
+    Danach im Anwendungsmenü unter „Bildung“, daneben „Zeitleiste“. Mit
+    dabei: der Befehl sortierverfahren-gif für bewegte Bilder
+    (man sortierverfahren-gif).
 
 grafische_darstellung.html
     Jeder Rechner mit einem aktuellen Browser (auch Chromebooks und

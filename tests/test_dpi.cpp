@@ -317,13 +317,13 @@ TEST(Launcher, MenuNameIsTheGermanNameInEveryLanguage) {
     for (const auto& [key, value] : entry) EXPECT_NE(key.rfind("Name[", 0), 0u) << key << "=" << value;
 }
 
-// The projector action opens the window at double size on an ordinary
-// screen; the main entry opens it at its own size.
+// The projector action opens the window at double size on a screen where
+// that fits; the main entry opens it at its own size.
 TEST(Launcher, BeamerActionOpensTheWindowAtDoubleSize) {
     const Launcher l = ReadLauncher();
     ASSERT_EQ(l.groups.count("Desktop Action beamer"), 1u);
     const auto& beamer = l.groups.at("Desktop Action beamer");
-    EXPECT_EQ(beamer.at("Name"), "Für Beamer (doppelte Größe)");
+    EXPECT_EQ(beamer.at("Name"), "Für Beamer (vergrößert)");
     EXPECT_EQ(l.groups.at("Desktop Entry").at("Actions"), "beamer;");
     const Grabs normal = Grab(1, 96, FromMenu(l.groups.at("Desktop Entry").at("Exec")));
     const Grabs large = Grab(2, 96, FromMenu(beamer.at("Exec")));

@@ -1,13 +1,14 @@
 // sortierverfahren-gif, the teachers' GIF export: it writes the same file as
 // the trace driver for the same run, refuses a bad call in German before
 // anything runs, and the examples of its help and of its manual page work.
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -83,6 +84,9 @@ TEST(GifBefehl, WritesTheTraceDriversFileForTheSameRun) {
         {{"tausch"}, {"--at", "0:select=0", "--at", "0:start"}},
         {{"bubble"}, {"--at", "0:select=1", "--at", "0:start"}},
         {{"auswählen"}, {"--at", "0:select=2", "--at", "0:start"}},
+        // "ä" and "ü" as a vowel and a combining diaeresis (decomposed)
+        {{"--speed", "16", "auswa\xCC\x88hlen"}, {"--at", "0:select=2", "--at", "0:start", "--speed", "16"}},
+        {{"--speed", "16", "einfu\xCC\x88gen"}, {"--at", "0:select=3", "--at", "0:start", "--speed", "16"}},
         {{"--speed", "2", "einfuegen"}, {"--at", "0:select=3", "--at", "0:start", "--speed", "2"}},
         {{"--scale", "2", "4"}, {"--at", "0:select=4", "--at", "0:start", "--scale", "2"}},
         {{"--reihe", "99,90,81,72,63,54,45,36,27,18", "einfuegen"},
@@ -98,7 +102,8 @@ TEST(GifBefehl, WritesTheTraceDriversFileForTheSameRun) {
         ASSERT_EQ(e.status, 0) << e.err;
         EXPECT_EQ(e.err, "");
         EXPECT_EQ(e.out.rfind(dir + "/befehl.gif: ", 0), 0u) << e.out;
-        EXPECT_NE(e.out.find(" Bilder geschrieben\n"), std::string::npos) << e.out;
+        const int n = std::atoi(e.out.substr(dir.size() + 12).c_str());
+        EXPECT_EQ(e.out, dir + "/befehl.gif: " + std::to_string(n) + (n == 1 ? " Bild" : " Bilder") + " geschrieben\n");
         ASSERT_EQ(RunProgram(TRACE_EXE, driver).status, 0);
         const std::string a = ReadFile(dir + "/befehl.gif"), b = ReadFile(dir + "/driver.gif");
         EXPECT_EQ(a.rfind("GIF89a", 0), 0u);
@@ -121,6 +126,10 @@ TEST(GifBefehl, BadCallsExplainInGermanAndWriteNothing) {
         f << "alt";
     }
     ASSERT_EQ(chmod(schutz.c_str(), 0444), 0);
+    // A name one byte longer than the folder takes.
+    const long longest = pathconf(dir.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 4);
+    const std::string lang = dir + "/" + std::string(static_cast<std::size_t>(longest) - 3, 'a') + ".gif";
     struct Row {
         std::vector<std::string> args;
         std::string reason;  // the whole line after "sortierverfahren-gif: "
@@ -149,6 +158,12 @@ TEST(GifBefehl, BadCallsExplainInGermanAndWriteNothing) {
         {{"--", "--speed", file},
          "--speed: kein Verfahren; erwartet ist tausch, bubble, auswaehlen, einfuegen oder quick"},
         {{"quick", dir}, dir + ": ist ein Ordner, kein Dateiname"},
+        {{"quick", dir + "/"}, dir + "/: ist ein Ordner, kein Dateiname"},
+        {{"quick", dir + "/neu/"},
+         dir + "/neu/: den Ordner gibt es nicht; erwartet ist der Name einer Bilddatei, etwa bild.gif"},
+        {{"quick", schutz + "/"}, schutz + "/: ist kein Ordner, und der Dateiname fehlt"},
+        {{"quick", lang},
+         lang + ": lässt sich nicht schreiben (der Name ist zu lang: höchstens " + std::to_string(longest) + " Bytes)"},
         {{"quick", dir + "/fehlt/x.gif"}, dir + "/fehlt/x.gif: lässt sich nicht schreiben (den Ordner gibt es nicht)"},
         {{"quick", "/proc/x.gif"}, "/proc/x.gif: lässt sich nicht schreiben (der Ordner nimmt keine neue Datei an)"},
         {{"quick", schutz},
@@ -186,8 +201,8 @@ TEST(GifBefehl, TwoMinusesEndTheOptions) {
 // German with the system's reason; status 1, no file left.
 TEST(GifBefehl, AFailedWriteIsSaidInGerman) {
     const std::string dir = NewFolder(), file = dir + "/x.gif";
-    const Ergebnis e = RunProgram("/bin/bash", {"-c", "trap '' XFSZ; ulimit -f 4; exec \"$0\" einfuegen \"$1\"",
-                                                GIF_BEFEHL, file});
+    const Ergebnis e =
+        RunProgram("/bin/bash", {"-c", "trap '' XFSZ; ulimit -f 4; exec \"$0\" einfuegen \"$1\"", GIF_BEFEHL, file});
     EXPECT_EQ(e.status, 1);
     EXPECT_EQ(e.out, "");
     EXPECT_EQ(e.err, "sortierverfahren-gif: " + file +
@@ -195,6 +210,76 @@ TEST(GifBefehl, AFailedWriteIsSaidInGerman) {
                          "war\n");
     EXPECT_EQ(Entries(dir), (std::set<std::string>{".", ".."}));
     rmdir(dir.c_str());
+}
+
+// Help and version that cannot be written (a full disk) are a failure as
+// every other failed write: status 1 and one line that says it.
+TEST(GifBefehl, HelpAndVersionThatCannotBeWrittenFail) {
+    struct Row {
+        std::string option, what;
+    };
+    const Row rows[] = {{"--help", "die Hilfe"}, {"-h", "die Hilfe"}, {"--version", "die Version"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.option);
+        const Ergebnis e = RunProgram("/bin/sh", {"-c", "exec \"$0\" \"$1\" >/dev/full", GIF_BEFEHL, row.option});
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.err, "sortierverfahren-gif: " + row.what +
+                             " ließ sich nicht ausgeben (kein Platz mehr auf dem Datenträger)\n");
+    }
+}
+
+// Where the system has no font at all, the digits would be empty boxes: the
+// command says so and writes nothing.
+TEST(GifBefehl, NoFontsWritesNothing) {
+    const std::string dir = NewFolder(), conf = dir + "/fonts.conf", file = dir + "/x.gif";
+    {
+        std::ofstream f(conf);
+        f << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << dir << "/cache</cachedir></fontconfig>\n";
+    }
+    const Ergebnis e = RunProgram("/usr/bin/env", {"FONTCONFIG_FILE=" + conf, GIF_BEFEHL, "quick", file});
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.out, "");
+    EXPECT_EQ(e.err.rfind("sortierverfahren-gif: keine Schrift gefunden, ", 0), 0u) << e.err;
+    EXPECT_EQ(std::count(e.err.begin(), e.err.end(), '\n'), 1) << e.err;
+    EXPECT_EQ(ReadFile(file), "");
+    EXPECT_EQ(Entries(dir).count("x.gif"), 0u);
+    EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+}
+
+// Every name the manual page gives for a procedure, as it shows in a UTF-8
+// terminal and in an ASCII one, is one the command takes.
+TEST(GifBefehl, TheManualsNamesOfTheProceduresAreTaken) {
+    const std::string dir = NewFolder();
+    for (const char* charset : {"utf8", "ascii"}) {
+        SCOPED_TRACE(charset);
+        const std::string shown = dir + "/seite";
+        ASSERT_EQ(std::system(("preconv -e utf-8 '" MAN_PAGE "' | groff -man -T" + std::string(charset) +
+                               " -P-cbou 2>/dev/null >'" + shown + "'")
+                                  .c_str()),
+                  0);
+        std::string page = ReadFile(shown);
+        // The paragraph of VERFAHREN, words only (the page is justified:
+        // words stand apart by one space or more).
+        for (char& c : page)
+            if (c == ',' || c == '(' || c == ')' || c == '\n') c = ' ';
+        const std::size_t from = page.find("welches "), to = page.find("DATEI.gif", from);
+        ASSERT_NE(from, std::string::npos) << page;
+        ASSERT_NE(to, std::string::npos) << page;
+        std::istringstream words(page.substr(from, to - from));
+        std::vector<std::string> names;
+        std::string before;
+        for (std::string w; words >> w; before = w)
+            if (before == "auch" || w == "tausch" || w == "bubble" || w == "quick" || w.rfind("ausw", 0) == 0 ||
+                w.rfind("einf", 0) == 0)
+                names.push_back(w);
+        EXPECT_GE(names.size(), 7u) << page;
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name);
+            const Ergebnis e = Export({"--speed", "16", name, dir + "/x.gif"});
+            EXPECT_EQ(e.status, 0) << e.err;
+        }
+    }
+    EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 // The example calls in a text: every line that starts with the command and

@@ -27,7 +27,22 @@ bool GifExport::Open(const Options& options, std::string& error) {
             return false;
         }
     }
-    return writer_.Open(options.gif, error);
+    noFonts_ = false;
+    if (!writer_.Open(options.gif, error)) return false;
+    // Without any font the cards' digits would be empty boxes: nothing is
+    // written, and the application goes again as if it had never been.
+    UseOffscreenPlatform();
+    vcl::Application.Initialize();
+    if (!vcl::CanPaintText()) {
+        writer_.Abandon();
+        vcl::Application.Finalize();
+        noFonts_ = true;
+        error = "--gif " + options.gif +
+                ": no font found, the digits would be empty boxes; install one (such as "
+                "fonts-dejavu-core)";
+        return false;
+    }
+    return true;
 }
 
 bool GifExport::Run(const Options& options, const Sink& sink, std::string& error) {

@@ -27,10 +27,11 @@ public:
     // Frames written so far.
     int Frames() const { return writer_.Frames(); }
     // After a failure of the file: what failed (see GifWriter).
-    GifProblem Problem() const { return writer_.Problem(); }
-    int Cause() const { return writer_.Cause(); }
+    GifProblem Problem() const { return noFonts_ ? GifProblem::NoFonts : writer_.Problem(); }
+    int Cause() const { return noFonts_ ? 0 : writer_.Cause(); }
 
 private:
+    bool noFonts_ = false;
     GifWriter writer_;
 };
 

@@ -134,6 +134,13 @@ bool GifWriter::Open(const std::string& path, std::string& error) {
     cause_ = 0;
     path_ = target_ = path;
     struct stat st {};
+    // A name that ends in a slash names a folder; one that does not exist
+    // is said as such (Cause).
+    if (!path.empty() && path.back() == '/' && stat(path.c_str(), &st) != 0) {
+        const int cause = errno;
+        return Refuse(GifProblem::Folder, cause,
+                      std::string("names a folder, and that cannot be used (") + std::strerror(cause) + ")", error);
+    }
     if (path.empty() || path.back() == '/' || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
         return Refuse(GifProblem::Folder, 0, "is a folder, not a file name", error);
     // Only a regular file is replaced; a device, pipe or socket (also behind
@@ -161,6 +168,17 @@ bool GifWriter::Open(const std::string& path, std::string& error) {
     // The temporary name is short, whatever the length of the target's.
     const std::size_t slash = target_.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
+    // A name longer than the folder takes would fail only at the very end,
+    // when the finished file is renamed: it is refused before anything runs.
+    if (!exists) {
+        errno = 0;
+        const long longest = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+        if (longest > 0 && target_.size() - folder.size() > static_cast<std::size_t>(longest))
+            return Refuse(GifProblem::CannotCreate, ENAMETOOLONG,
+                          "cannot write (" + std::string(std::strerror(ENAMETOOLONG)) + ": at most " +
+                              std::to_string(longest) + " bytes)",
+                          error);
+    }
     std::vector<char> name(folder.begin(), folder.end());
     const char temporary[] = ".gif-XXXXXX";
     name.insert(name.end(), temporary, temporary + sizeof temporary);

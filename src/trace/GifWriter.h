@@ -40,6 +40,7 @@ enum class GifProblem {
     WriteFailed,     // writing or completing the file failed (Cause, if known)
     Replaced,        // the target turned into no regular file while writing
     CannotRename,    // the finished file cannot take its place (Cause)
+    NoFonts,         // the window system finds no font to draw the digits with
     Other,
 };
 
@@ -80,7 +81,7 @@ private:
 
     GifFileType* gif_ = nullptr;
     std::string path_, temp_;
-    std::string target_;  // path_, or the file a symbolic link there points to
+    std::string target_;   // path_, or the file a symbolic link there points to
     vcl::TBitmap canvas_;  // what the animation shows after the last frame
     std::vector<std::uint8_t> line_;
     std::unordered_map<std::uint32_t, std::uint8_t> index_;

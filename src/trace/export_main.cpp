@@ -3,6 +3,7 @@
 // want the run on a slide or a worksheet. The window is not shown: the run
 // plays offscreen on the simulated clock, as in the trace driver.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -68,7 +69,8 @@ const char* const kHilfe =
     "      Einfügen Sort auf einer absteigenden Reihe.\n"
     "\n"
     "Rückgabewert: 0, wenn das Bild geschrieben ist; 1, wenn das Schreiben\n"
-    "unterwegs misslang (etwa bei voller Platte); 2 bei einem falschen Aufruf.\n"
+    "unterwegs misslang (etwa bei voller Platte) oder keine Schrift da ist;\n"
+    "2 bei einem falschen Aufruf.\n"
     "Mehr: man sortierverfahren-gif\n";
 
 struct Verfahren {
@@ -85,11 +87,49 @@ const Verfahren kVerfahren[] = {
     {"quick", nullptr, 4},
 };
 
+// The name with a vowel and a combining diaeresis after it (as some
+// keyboards and file managers write "ä") made the one precomposed letter.
+std::string Composed(const std::string& name) {
+    static const struct {
+        char vowel;
+        const char* letter;
+    } kUmlaute[] = {{'a', "ä"}, {'o', "ö"}, {'u', "ü"}, {'A', "Ä"}, {'O', "Ö"}, {'U', "Ü"}};
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (i + 2 < name.size() && name.compare(i + 1, 2, "\xCC\x88") == 0) {
+            const char* letter = nullptr;
+            for (const auto& u : kUmlaute)
+                if (name[i] == u.vowel) letter = u.letter;
+            if (letter != nullptr) {
+                out += letter;
+                i += 2;
+                continue;
+            }
+        }
+        out += name[i];
+    }
+    return out;
+}
+
 // The item for a procedure's name or number; -1 if there is none.
-int ItemFor(const std::string& name) {
+int ItemFor(const std::string& given) {
+    const std::string name = Composed(given);
     for (const Verfahren& v : kVerfahren)
         if (name == v.name || (v.alias != nullptr && name == v.alias) || name == std::to_string(v.item)) return v.item;
     return -1;
+}
+
+std::string Grund(int cause);
+
+// "1 Bild", "2 Bilder".
+std::string Bilder(int n) { return std::to_string(n) + (n == 1 ? " Bild" : " Bilder"); }
+
+// Writes text to stdout whole; on failure says so in one line (status 1).
+int Ausgeben(const std::string& text, const char* was) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return 0;
+    const int cause = errno != 0 ? errno : EIO;
+    std::fprintf(stderr, "%s: %s ließ sich nicht ausgeben (%s)\n", kName, was, Grund(cause).c_str());
+    return 1;
 }
 
 int Aufruffehler(const std::string& text) {
@@ -101,18 +141,30 @@ int Aufruffehler(const std::string& text) {
 std::string Grund(int cause) {
     switch (cause) {
         case EACCES:
-        case EPERM: return "keine Schreibberechtigung";
-        case ENOENT: return "den Ordner gibt es nicht";
-        case ENOTDIR: return "ein Teil des Pfads ist kein Ordner";
-        case ENOSPC: return "kein Platz mehr auf dem Datenträger";
-        case EDQUOT: return "der Speicherplatz des Benutzers ist aufgebraucht";
-        case EFBIG: return "die Datei wird zu groß";
-        case EROFS: return "der Datenträger ist schreibgeschützt";
-        case ENAMETOOLONG: return "der Name ist zu lang";
-        case ELOOP: return "zu viele symbolische Verknüpfungen hintereinander";
-        case EIO: return "Ein-/Ausgabefehler des Datenträgers";
-        case EXDEV: return "die Datei liegt auf einem anderen Datenträger";
-        default: return std::string("Systemfehler ") + std::to_string(cause) + " (" + std::strerror(cause) + ")";
+        case EPERM:
+            return "keine Schreibberechtigung";
+        case ENOENT:
+            return "den Ordner gibt es nicht";
+        case ENOTDIR:
+            return "ein Teil des Pfads ist kein Ordner";
+        case ENOSPC:
+            return "kein Platz mehr auf dem Datenträger";
+        case EDQUOT:
+            return "der Speicherplatz des Benutzers ist aufgebraucht";
+        case EFBIG:
+            return "die Datei wird zu groß";
+        case EROFS:
+            return "der Datenträger ist schreibgeschützt";
+        case ENAMETOOLONG:
+            return "der Name ist zu lang";
+        case ELOOP:
+            return "zu viele symbolische Verknüpfungen hintereinander";
+        case EIO:
+            return "Ein-/Ausgabefehler des Datenträgers";
+        case EXDEV:
+            return "die Datei liegt auf einem anderen Datenträger";
+        default:
+            return std::string("Systemfehler ") + std::to_string(cause) + " (" + std::strerror(cause) + ")";
     }
 }
 
@@ -127,19 +179,31 @@ std::string DateiFehler(const std::string& datei, trace::GifProblem problem, int
     const std::size_t slash = datei.rfind('/');
     if (cause == ENOENT && stat(slash == std::string::npos ? "." : datei.substr(0, slash + 1).c_str(), &st) == 0)
         grund = " (der Ordner nimmt keine neue Datei an)";
+    if (cause == ENAMETOOLONG) {
+        errno = 0;
+        const long longest =
+            pathconf(slash == std::string::npos ? "." : datei.substr(0, slash + 1).c_str(), _PC_NAME_MAX);
+        if (longest > 0) grund = " (der Name ist zu lang: höchstens " + std::to_string(longest) + " Bytes)";
+    }
     switch (problem) {
-        case GifProblem::Folder: return datei + ": ist ein Ordner, kein Dateiname";
+        case GifProblem::Folder:
+            if (cause == ENOENT)
+                return datei + ": den Ordner gibt es nicht; erwartet ist der Name einer Bilddatei, etwa bild.gif";
+            if (cause == ENOTDIR) return datei + ": ist kein Ordner, und der Dateiname fehlt";
+            if (cause != 0) return datei + ": ist kein Dateiname, und der Ordner lässt sich nicht nutzen" + grund;
+            return datei + ": ist ein Ordner, kein Dateiname";
         case GifProblem::NotRegular:
-            return datei +
-                   ": gibt es schon und ist keine gewöhnliche Datei (etwa ein Gerät); sie bleibt, wie sie ist";
-        case GifProblem::LinkToNothing: return datei + ": ist eine symbolische Verknüpfung ins Leere";
+            return datei + ": gibt es schon und ist keine gewöhnliche Datei (etwa ein Gerät); sie bleibt, wie sie ist";
+        case GifProblem::LinkToNothing:
+            return datei + ": ist eine symbolische Verknüpfung ins Leere";
         case GifProblem::LinkUnreadable:
             return datei + ": der symbolischen Verknüpfung lässt sich nicht folgen" + grund;
         case GifProblem::WriteProtected:
             return datei +
                    ": ist schreibgeschützt und bleibt, wie sie ist; zum Ersetzen erst den Schutz aufheben (chmod u+w " +
                    datei + ")";
-        case GifProblem::CannotCreate: return datei + ": lässt sich nicht schreiben" + grund;
+        case GifProblem::CannotCreate:
+            return datei + ": lässt sich nicht schreiben" + grund;
         case GifProblem::WriteFailed:
             return datei + ": das Schreiben misslang" + grund + "; eine Datei dieses Namens bleibt, wie sie war";
         case GifProblem::Replaced:
@@ -148,7 +212,8 @@ std::string DateiFehler(const std::string& datei, trace::GifProblem problem, int
                    "wie sie ist";
         case GifProblem::CannotRename:
             return datei + ": das fertige Bild kann die Datei nicht ersetzen" + grund;
-        default: return datei + ": das Bild ließ sich nicht schreiben";
+        default:
+            return datei + ": das Bild ließ sich nicht schreiben";
     }
 }
 
@@ -172,14 +237,8 @@ int main(int argc, char** argv) {
             optionen = false;
             continue;
         }
-        if (optionen && (a == "-h" || a == "--help")) {
-            std::fputs(kHilfe, stdout);
-            return 0;
-        }
-        if (optionen && a == "--version") {
-            std::printf("%s %s\n", kName, GD_VERSION);
-            return 0;
-        }
+        if (optionen && (a == "-h" || a == "--help")) return Ausgeben(kHilfe, "die Hilfe");
+        if (optionen && a == "--version") return Ausgeben(std::string(kName) + " " + GD_VERSION + "\n", "die Version");
         if (optionen && (a == "--speed" || a == "--scale" || a == "--reihe")) {
             if (i + 1 >= args.size()) return Aufruffehler(a + ": der Wert fehlt");
             const std::string& v = args[++i];
@@ -220,14 +279,25 @@ int main(int argc, char** argv) {
 
     std::string error;  // the trace driver's words, not shown here
     trace::GifExport gif;
-    if (!gif.Open(options, error)) return Aufruffehler(DateiFehler(datei, gif.Problem(), gif.Cause()));
-    const bool written = gif.Run(options, [](const trace::Event&) {}, error);
+    if (!gif.Open(options, error)) {
+        if (gif.Problem() == trace::GifProblem::NoFonts) {
+            std::fprintf(stderr,
+                         "%s: keine Schrift gefunden, die Ziffern der Karten wären leere Kästchen; es wird kein "
+                         "Bild geschrieben (Abhilfe: eine Schrift installieren, etwa mit sudo apt-get install "
+                         "fonts-dejavu-core)\n",
+                         kName);
+            return 1;
+        }
+        return Aufruffehler(DateiFehler(datei, gif.Problem(), gif.Cause()));
+    }
+    const bool written = gif.Run(
+        options, [](const trace::Event&) {}, error);
     const int frames = gif.Frames();
     vcl::Application.Finalize();
     if (!written) {
         std::fprintf(stderr, "%s: %s\n", kName, DateiFehler(datei, gif.Problem(), gif.Cause()).c_str());
         return 1;
     }
-    std::printf("%s: %d Bilder geschrieben\n", datei.c_str(), frames);
+    std::printf("%s: %s geschrieben\n", datei.c_str(), Bilder(frames).c_str());
     return 0;
 }

@@ -38,4 +38,9 @@ struct TBitmap {
 // (see Backend.h: the Qt back end does, the browser's does not).
 void PaintClientArea(const TForm& Form, double Scale, TBitmap& Bitmap);
 
+// Whether PaintClientArea can draw text: false where the window system
+// finds no font at all, so every digit would be an empty box. Call it once
+// the application is initialised.
+bool CanPaintText();
+
 }  // namespace vcl

@@ -232,7 +232,7 @@
       link.click();
       link.remove();
       setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
-      meldung.textContent = 'GIF gespeichert: ' + name + ', ' + gifDatei.frames + ' Bilder, ' +
+      meldung.textContent = 'GIF gespeichert: ' + name + ', ' + gifDatei.frames + (gifDatei.frames === 1 ? ' Bild, ' : ' Bilder, ') +
                             Math.max(1, Math.round(bytes.length / 1024)) + ' KB.';
       zeitleiste.gif = { frames: gifDatei.frames, bytes: bytes.length, ms: performance.now() - start };
     });

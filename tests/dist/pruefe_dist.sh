@@ -54,6 +54,11 @@ for page in grafische_darstellung sortierverfahren-gif; do
   place "man $page" "$(zcat "$work/deb/usr/share/man/man1/$page.1.gz" | sed -n 's/^\.TH .*"Grafische Darstellung \([^"]*\)".*/\1/p')"
 done
 place "sortierverfahren-gif --version" "$("$work/deb/usr/bin/sortierverfahren-gif" --version | sed 's/^sortierverfahren-gif //')"
+# The .deb holds the release's two pages, byte for byte.
+for page in grafische_darstellung zeitleiste; do
+  cmp -s "$work/deb/usr/share/grafische-darstellung/$page.html" "$dist/$page.html" ||
+    fail "the .deb's $page.html is not the release's"
+done
 for page in grafische_darstellung zeitleiste; do
   place "$page.html <meta>" "$(grep -o '<meta name="version" content="[^"]*">' "$dist/$page.html" | sed 's/.*content="\([^"]*\)".*/\1/')"
 done
@@ -63,6 +68,16 @@ place "LIESMICH.txt" "$(head -n 1 "$dist/LIESMICH.txt" | sed -n 's/.*, Version \
 four="$version"
 while [[ "$(tr -cd . <<< "$four" | wc -c)" -lt 3 ]]; do four+=".0"; done
 if [[ -f "$dist/$win" ]]; then
+  # The zip holds the program, the Zeitleiste (the release's page, byte for
+  # byte) and LIESMICH.txt, which names the page; nothing else.
+  liste="$(unzip -Z1 "$dist/$win")"
+  diff <(printf '%s\n' grafische-darstellung/LIESMICH.txt grafische-darstellung/grafische_darstellung.exe \
+           grafische-darstellung/zeitleiste.html) <(LC_ALL=C sort <<<"$liste") ||
+    fail "$win should hold exactly the files on the left"
+  unzip -p "$dist/$win" grafische-darstellung/zeitleiste.html | cmp -s - "$dist/zeitleiste.html" ||
+    fail "the zeitleiste.html in $win is not the release's"
+  unzip -p "$dist/$win" grafische-darstellung/LIESMICH.txt > "$work/win-liesmich.txt"
+  grep -q 'zeitleiste\.html' "$work/win-liesmich.txt" || fail "the LIESMICH.txt in $win does not name zeitleiste.html"
   python3 "$here/pe_version.py" "$dist/$win" > "$work/pe.json"
   [[ $(wc -l < "$work/pe.json") -eq 1 ]] || fail "$win should hold one program: $(cat "$work/pe.json")"
   field() { python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); print(eval(sys.argv[2]))' "$work/pe.json" "$1"; }

@@ -6,10 +6,13 @@
 #     the binary, and lintian finds no error and no warning in it (nor
 #     missing hardening);
 #  3. apt-get installs it: the program, the GIF command with its manual
-#     page, the launcher with its projector action, the licence; the menu
+#     page, the launcher with its projector action, the licence, the two
+#     pages of the browser build and the menu entry "Zeitleiste"; the menu
 #     entry's Exec line and the projector action's, run under Xvfb, open the
 #     window (found by title) at its size and at double size, and the program
-#     ends when asked to close; the GIF command writes a GIF;
+#     ends when asked to close; the Zeitleiste entry's Exec line hands the
+#     installed page to the browser (one of the test's own); the GIF command
+#     writes a GIF;
 #  4. apt-get removes it again and none of its files stays behind.
 set -euo pipefail
 given=""
@@ -99,6 +102,41 @@ else
     fail "man grafische_darstellung does not show the page"
 fi
 
+echo "-- the pages and the menu entry \"Zeitleiste\""
+seiten=/usr/share/grafische-darstellung
+for seite in zeitleiste.html grafische_darstellung.html; do
+  grep -q " \./usr/share/grafische-darstellung/$seite$" "$work/inhalt" || fail "the .deb lacks $seite"
+  [[ -f "$seiten/$seite" ]] || fail "$seiten/$seite is not installed"
+  head -c 200 "$seiten/$seite" | grep -qi '<!doctype html>' || fail "$seiten/$seite is no HTML page"
+  echo "$seiten/$seite: $(stat -c %s "$seiten/$seite") bytes"
+done
+zeitleiste=/usr/share/applications/de.sortierverfahren.zeitleiste.desktop
+[[ -f "$zeitleiste" ]] || fail "the menu entry $zeitleiste is not installed"
+grep -qx 'Name=Zeitleiste' "$zeitleiste" || fail "the Zeitleiste's menu entry has another name"
+grep -qw xdg-utils <<<"$(dpkg-deb -f "${deb[0]}" Depends)" || fail "Depends lacks xdg-utils, which opens the Zeitleiste"
+if grep -qs '^path-exclude=/usr/share/man/' /etc/dpkg/dpkg.cfg.d/*; then :; else
+  for seite in zeitleiste.html grafische_darstellung.html; do
+    man grafische_darstellung 2>/dev/null | grep -q "$seiten/$seite" || fail "man grafische_darstellung does not name $seite"
+  done
+fi
+# The entry's Exec line as a desktop without a browser setting of its own
+# runs it: xdg-open hands the page to $BROWSER, here a stand-in that notes
+# what it was given.
+cat >"$work/browser" <<'BROWSER'
+#!/bin/sh
+printf '%s\n' "$@" >"$(dirname "$0")/geoeffnet"
+BROWSER
+chmod +x "$work/browser"
+zl_exec="$(awk '/^\[/ { g = ($0 == "[Desktop Entry]") } g && /^Exec=/ { sub(/^Exec=/, ""); print; exit }' "$zeitleiste")"
+[[ "$zl_exec" == 'sh -c "exec xdg-open '"$seiten"'/zeitleiste.html"' ]] || fail "the Zeitleiste's Exec line is '$zl_exec'"
+env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID \
+  XDG_CONFIG_HOME="$work/xdg" XDG_DATA_HOME="$work/xdg" BROWSER="$work/browser" \
+  bash -c "$zl_exec" || fail "the Zeitleiste's Exec line failed"
+geoeffnet="$(cat "$work/geoeffnet" 2>/dev/null)"
+[[ "$geoeffnet" == "$seiten/zeitleiste.html" || "$geoeffnet" == "file://$seiten/zeitleiste.html" ]] ||
+  fail "the browser was given '$geoeffnet', not the Zeitleiste"
+echo "the menu entry \"Zeitleiste\" opens $geoeffnet in the browser"
+
 echo "-- the GIF command from PATH"
 (cd "$work" && sortierverfahren-gif einfuegen "$work/einfuegen.gif")
 [[ "$(head -c 6 "$work/einfuegen.gif")" == GIF89a ]] || fail "sortierverfahren-gif wrote no GIF"
@@ -112,7 +150,7 @@ exec_of() {
   awk -v g="[$1]" '/^\[/ { in_group = ($0 == g) } in_group && /^Exec=/ { sub(/^Exec=/, ""); print; exit }' "$launcher"
 }
 grep -qx 'Actions=beamer;' "$launcher" || fail "the launcher offers no projector action"
-grep -qx 'Name=Für Beamer (doppelte Größe)' "$launcher" || fail "the projector action has another name"
+grep -qx 'Name=Für Beamer (vergrößert)' "$launcher" || fail "the projector action has another name"
 
 echo "-- starting the installed program from its launcher under Xvfb"
 cc -o "$work/fenster_schliessen" "$here/fenster_schliessen.c" -lX11

@@ -484,7 +484,8 @@ const desktopGif = join(dir, '..', 'build', 'sortierverfahren-gif');
 // are set to the places they have) give the desktop exporter's picture
 // size, frame count and total time (within 2 %), no frame shorter than two
 // hundredths, in a file both decoders read; between two marks, the part's
-// time and the hold.
+// time and the hold; between two equal marks, one picture. The page says
+// how many pictures the file holds, "1 Bild" or "N Bilder".
 tests.gifSpeichern = async (page) => {
   const tmp = mkdtempSync(join(tmpdir(), 'zl-gif-'));
   try {
@@ -525,8 +526,16 @@ tests.gifSpeichern = async (page) => {
     expectEqual(await page.locator('#zl-gif-teil').textContent(), 'von 20,0 s bis 50,0 s', 'the marked part');
     const part = gifFigures(await save('teil.gif'));
     expect(Math.abs(part.ms - (30000 + 3000) / 2) <= 20, `the part: ${part.ms} ms`);
-    expect((await page.getByRole('status').filter({ hasText: 'GIF gespeichert' }).textContent()).includes(`${part.frames} Bilder`),
-           'the page says what it saved');
+    const said = async () => page.getByRole('status').filter({ hasText: 'GIF gespeichert' }).textContent();
+    const bilder = (n) => `${n} ${n === 1 ? 'Bild' : 'Bilder'}, `;
+    expect((await said()).includes(`, ${bilder(part.frames)}`), `the page says what it saved: ${await said()}`);
+    // Both marks at 20 s: the picture of that moment, held.
+    await goTo(page, address(0, START, 20000));
+    await page.getByRole('button', { name: 'Anfang hier' }).click();
+    await page.getByRole('button', { name: 'Ende hier' }).click();
+    const one = gifFigures(await save('ein-bild.gif'));
+    expectEqual(one.frames, 1, 'a GIF between two equal marks: its pictures');
+    expect((await said()).includes(`, ${bilder(one.frames)}`), `the page says what it saved: ${await said()}`);
     // Marks set the other way round, "Anfang hier" at 50 s and "Ende hier"
     // at 20 s, give the same part.
     await page.getByRole('button', { name: 'ganzer Lauf' }).click();

@@ -8,7 +8,7 @@
 //   node tests/web/zeitleisten.mjs build-win32/grafische_darstellung_trace.exe [build/grafische_darstellung_trace]
 //     (Wine with the WINEPREFIX of the environment)
 import { spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { closeSync, openSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -85,6 +85,28 @@ for (const args of [['--help'], ['--version'], ['--row', '99,98,97,96,95,94,93,9
   }
   check(r.status === 0 && r.stdout.length > 0 && r.stderr.length === 0 && same,
         `${JSON.stringify(args)}: status ${r.status}, the desktop's output${same ? '' : ' differs'}`);
+}
+
+// Output that cannot be written (a full disk: /dev/full) is a failure, as
+// on the desktop: status 1 and one line that says what could not be
+// written and why, the same line as the desktop's driver.
+for (const args of [['--at', '0:start', '--at', '1:close'], ['--help'], ['--version']]) {
+  const full = openSync('/dev/full', 'w');
+  const stdio = ['ignore', full, 'pipe'];
+  const r = driver.endsWith('.exe')
+    ? spawnSync('wine', [driver, ...args], { stdio })
+    : spawnSync(process.execPath, [driver, ...args], { stdio });
+  const err = r.stderr.toString();
+  let same = true, theirs = '';
+  if (desktop) {
+    const d = spawnSync(desktop, args, { stdio, env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+    theirs = d.stderr.toString();
+    same = d.status === r.status && theirs === err;
+  }
+  closeSync(full);
+  check(r.status === 1 && /^grafische_darstellung_trace: writing the [a-z]+ failed: No space left on device\n$/.test(err) && same,
+        `${JSON.stringify(args)} to a full disk: status ${r.status}, ${JSON.stringify(err)}`
+        + (desktop && !same ? ` desktop: ${JSON.stringify(theirs)}` : ''));
 }
 
 // What only the desktop's driver does: the animated picture.

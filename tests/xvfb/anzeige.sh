@@ -24,7 +24,7 @@ failed=0
 
 ok() { echo "ok: $1"; passed=$((passed + 1)); }
 fail() { echo "FAILED: $1"; failed=$((failed + 1)); }
-LOST="grafische_darstellung: the connection to the display was lost (the X server ended or closed it)"
+LOST="grafische_darstellung: die Verbindung zum Bildschirm ist abgerissen (der X-Server wurde beendet oder hat sie getrennt)"
 
 # Starts an X server with a screen of the given size; sets DISPLAY and xpid.
 # Xvfb writes its display number, a newline after it, once it takes clients.
@@ -98,9 +98,9 @@ for fall in unset unreachable "unset default" "unreachable default"; do
         env "${ohne[@]}" "$program" >"$work/out" 2>"$work/err"
     fi
     status=$?
-    erwartet="grafische_darstellung: no display found: DISPLAY is not set; start the program on a desktop, or set DISPLAY (such as DISPLAY=:0)"
+    erwartet="grafische_darstellung: kein Bildschirm gefunden: DISPLAY ist nicht gesetzt; das Programm auf dem Desktop starten oder DISPLAY setzen (etwa DISPLAY=:0)"
     [[ $fall == unreachable* ]] &&
-        erwartet="grafische_darstellung: no display found: cannot connect to DISPLAY=$DISPLAY; start the program on a desktop, or set DISPLAY to a running one"
+        erwartet="grafische_darstellung: kein Bildschirm gefunden: keine Verbindung zu DISPLAY=$DISPLAY; das Programm auf dem Desktop starten oder DISPLAY auf einen laufenden Bildschirm setzen"
     if [[ $status == 1 && "$(cat "$work/err")" == "$erwartet" ]]; then
         ok "no display ($fall): one line and status 1"
     else
@@ -114,8 +114,8 @@ done
 for plattform in wayland xbc; do
     env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=$plattform "$program" >"$work/out" 2>"$work/err"
     status=$?
-    zeile="grafische_darstellung: cannot start: Qt cannot use the platform QT_QPA_PLATFORM=$plattform "
-    if [[ $status == 1 && $(wc -l <"$work/err") == 1 && "$(cat "$work/err")" == "$zeile"*"install qt6-wayland" ]]; then
+    zeile="grafische_darstellung: startet nicht: Qt kann die Anzeige QT_QPA_PLATFORM=$plattform nicht nutzen "
+    if [[ $status == 1 && $(wc -l <"$work/err") == 1 && "$(cat "$work/err")" == "$zeile"*"das Paket qt6-wayland installieren" ]]; then
         ok "QT_QPA_PLATFORM=$plattform: one line and status 1"
     else
         fail "QT_QPA_PLATFORM=$plattform: status $status, stderr: $(head -c 600 "$work/err")"
@@ -148,7 +148,7 @@ for a11y in 0 1; do
     DBUS_SESSION_BUS_ADDRESS="unix:path=$bus" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=$a11y "$program" >"$log" 2>"$err" &
     pid=$!
     win=$(timeout 10 xdotool search --sync --onlyvisible --name "Grafische Darstellung von Sortierverfahren" | head -1)
-    zeile="grafische_darstellung: the session bus (DBUS_SESSION_BUS_ADDRESS=unix:path=$bus) does not answer; the program starts without it, so a screen reader cannot read the window"
+    zeile="grafische_darstellung: der Sitzungsbus (DBUS_SESSION_BUS_ADDRESS=unix:path=$bus) antwortet nicht; das Programm startet ohne ihn, ein Bildschirmleser kann das Fenster darum nicht vorlesen"
     if [[ -n "$win" && "$(cat "$err")" == "$zeile" ]]; then
         ok "$fall: the window opens, one line says so"
         "$xfenster" close "$win"
@@ -255,6 +255,97 @@ done <<'TABELLE'
 1024x768x24 1 ja 306 293 632 426
 800x600x24 1 ja 168 174 632 426
 TABELLE
+
+# --- The menu entry's projector action, run as the menu runs it, inside a
+# window manager: the largest scale of 2 and 1.5 at which the whole window
+# (632 x 426 at scale 1, its frame included) fits the screen, else 1; the
+# whole window lies on the screen. A frame drawn at a scale that is no whole
+# number may leave the outer size up to 2 pixels short.
+launcher="$(dirname "${BASH_SOURCE[0]}")/../../packaging/de.sortierverfahren.grafische_darstellung.desktop"
+read -ra beamer <<<"$(awk '/^\[/ { g = ($0 == "[Desktop Action beamer]") } g && /^Exec=/ { sub(/^Exec=/, ""); print; exit }' "$launcher")"
+for i in "${!beamer[@]}"; do [[ "${beamer[$i]}" == grafische_darstellung ]] && beamer[$i]="$program"; done
+while read -r breite hoehe skala; do
+    fall="the projector action on a screen of ${breite}x$hoehe with a window manager"
+    server "${breite}x${hoehe}x24"
+    if ! fenstermanager; then
+        fail "$fall: the window manager did not start"
+        stoppe
+        continue
+    fi
+    log="$work/beamer.log" err="$work/beamer.err"
+    env -u QT_SCALE_FACTOR "${beamer[@]}" >"$log" 2>"$err" &
+    pid=$!
+    win=$(timeout "$GRENZE" xdotool search --sync --onlyvisible --name "Grafische Darstellung von Sortierverfahren" | head -1)
+    if [[ -z "$win" ]]; then
+        fail "$fall: the window did not open: $(head -c 600 "$err")"
+        stoppe
+        continue
+    fi
+    w=$(awk -v s="$skala" 'BEGIN { print 632 * s }') h=$(awk -v s="$skala" 'BEGIN { print 426 * s }')
+    passt=0
+    for ((i = 0; i < GRENZE * 20; i++)); do
+        read -r x y aw ah <<<"$("$xfenster" outer "$win")"
+        if ((aw <= w && aw >= w - 2 && ah <= h && ah >= h - 2 && x >= 0 && y >= 0 && x + aw <= breite && y + ah <= hoehe)); then
+            passt=1
+            break
+        fi
+        sleep 0.05
+    done
+    ((passt)) && ok "$fall: scale $skala, the whole window $x $y $aw $ah on the screen" ||
+        fail "$fall: outer place and size $x $y $aw $ah, expected ${w}x$h at scale $skala within the screen"
+    "$xfenster" close "$win"
+    warte_auf_ende || fail "$fall: a close request did not end the program"
+    stoppe
+done <<'TABELLE'
+1024 768 1.5
+1280 720 1.5
+1366 768 1.5
+1920 1080 2
+2560 1440 2
+800 600 1
+TABELLE
+
+# --- The same action where panels take part of the screen (a work area
+# announced on the root window, no window manager): the scale is the one
+# that fits the work area, not the whole screen.
+while read -r breite hoehe arbeit skala; do
+    fall="the projector action on a screen of ${breite}x$hoehe with a work area ${arbeit} high"
+    server "${breite}x${hoehe}x24"
+    "$xfenster" workarea "$arbeit"
+    log="$work/beamer.log" err="$work/beamer.err"
+    env -u QT_SCALE_FACTOR "${beamer[@]}" >"$log" 2>"$err" &
+    pid=$!
+    win=$(timeout "$GRENZE" xdotool search --sync --onlyvisible --name "Grafische Darstellung von Sortierverfahren" | head -1)
+    w=$(awk -v s="$skala" 'BEGIN { print 632 * s }') h=$(awk -v s="$skala" 'BEGIN { print 426 * s }')
+    aussen="$([[ -n "$win" ]] && "$xfenster" outer "$win")"
+    [[ "$aussen" == *" $w $h" ]] && ok "$fall: scale $skala ($aussen)" ||
+        fail "$fall: outer place and size '$aussen', expected ${w}x$h at scale $skala"
+    [[ -n "$win" ]] && "$xfenster" close "$win"
+    warte_auf_ende || fail "$fall: a close request did not end the program"
+    stoppe
+done <<'TABELLE'
+1920 1080 1000 2
+1920 1080 800 1.5
+1366 768 600 1
+TABELLE
+
+# --- No font at all: the window opens all the same, and one line on stderr
+# says that the cards' digits show as empty boxes.
+server 1024x768x24
+mkdir -p "$work/keine-schrift"
+printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s</cachedir></fontconfig>\n' "$work/keine-schrift/cache" >"$work/keine-schrift/fonts.conf"
+if FONTCONFIG_FILE="$work/keine-schrift/fonts.conf" starte 1 "$program"; then
+    if [[ $(wc -l <"$err") == 1 && "$(cat "$err")" == "grafische_darstellung: keine Schrift gefunden, "* ]]; then
+        ok "no font: the window opens, one line says so"
+    else
+        fail "no font: stderr: $(head -c 600 "$err")"
+    fi
+    "$xfenster" close "$win"
+    warte_auf_ende || fail "no font: a close request did not end the program"
+else
+    fail "no font: the window did not open"
+fi
+stoppe
 
 echo "anzeige: $passed passed, $failed failed"
 ((failed == 0))

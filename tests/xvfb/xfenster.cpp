@@ -14,6 +14,9 @@
 //             display (it has announced itself on the root window), 1 if not
 //   destroy   destroys the window, with no close request before (as a
 //             careless window manager or another client may)
+//   workarea  (WINDOW: a height) announces a work area of the screen's
+//             width and that height on the root window, as a window manager
+//             with a panel at the bottom does
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -34,7 +37,8 @@ void SetWmState(Display* d, Window w, long state) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: xfenster close|minimise|restore|shown|outer|destroy WINDOW | wm 0\n");
+        std::fprintf(stderr,
+                     "usage: xfenster close|minimise|restore|shown|outer|destroy WINDOW | wm 0 | workarea HEIGHT\n");
         return 2;
     }
     char* end = nullptr;
@@ -97,6 +101,10 @@ int main(int argc, char** argv) {
                      ? 0
                      : 1;
         if (data != nullptr) XFree(data);
+    } else if (std::strcmp(argv[1], "workarea") == 0) {
+        long area[4] = {0, 0, DisplayWidth(d, DefaultScreen(d)), static_cast<long>(id)};
+        XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_WORKAREA", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(area), 4);
     } else if (std::strcmp(argv[1], "destroy") == 0) {
         XDestroyWindow(d, w);
     } else {

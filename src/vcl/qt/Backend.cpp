@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -35,6 +36,7 @@
 #include "vcl/Clock.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
+#include "vcl/Graphics.h"
 #include "vcl/qt/Announce.h"
 #include "vcl/qt/Display.h"
 #include "vcl/qt/Qt.h"
@@ -272,9 +274,16 @@ void Initialize() {
     if (gState) return;
     EnsureRuntimeDir();
     qt::RequireDisplay();  // display hook
+    qt::ChooseProjectorScale();
     gState = std::make_unique<State>();
     gState->qt = std::make_unique<QApplication>(gState->argc, gState->argv);
     qt::WatchDisplay();  // display hook
+    // Without any font the cards show empty boxes; the window still opens.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen") && !CanPaintText())
+        std::fputs(
+            "grafische_darstellung: keine Schrift gefunden, die Zahlen der Karten erscheinen als leere "
+            "Kästchen (Abhilfe: eine Schrift installieren, etwa mit sudo apt-get install fonts-dejavu-core)\n",
+            stderr);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QPalette pal;
     pal.setColor(QPalette::Window, ToQColor(clBtnFace));

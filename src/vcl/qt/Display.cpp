@@ -1,5 +1,9 @@
 #include "vcl/qt/Display.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
@@ -8,16 +12,11 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +31,8 @@ namespace qt {
 namespace {
 
 const char kProgram[] = "grafische_darstellung";
+// What a teacher at a terminal reads, in German as everything the program says.
+const char kLost[] = "die Verbindung zum Bildschirm ist abgerissen (der X-Server wurde beendet oder hat sie getrennt)";
 
 // True if Qt will use the X11 platform: asked for, or the default where no
 // other display is announced.
@@ -58,8 +59,7 @@ QtMessageHandler gPrevious = nullptr;
 // would destroy the application object over a dead connection. The one line
 // is said here and the process ends before that.
 void Messages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (gWatching && message.startsWith(QLatin1String("The X11 connection broke")))
-        EndWith("the connection to the display was lost (the X server ended or closed it)");
+    if (gWatching && message.startsWith(QLatin1String("The X11 connection broke"))) EndWith(kLost);
     if (gPrevious != nullptr)
         gPrevious(type, context, message);
     else
@@ -71,8 +71,7 @@ void Messages(QtMsgType type, const QMessageLogContext& context, const QString& 
 // here, before the exit handlers that would tear the widgets down. Any other
 // exit goes on as usual.
 void ExitWhileWatching() {
-    if (gWatching && gConnection != nullptr && xcb_connection_has_error(gConnection) != 0)
-        EndWith("the connection to the display was lost (the X server ended or closed it)");
+    if (gWatching && gConnection != nullptr && xcb_connection_has_error(gConnection) != 0) EndWith(kLost);
 }
 
 // While the application object is being made, Qt's messages wait here: a
@@ -92,15 +91,16 @@ void StartMessages(QtMsgType type, const QMessageLogContext& context, const QStr
         const QString marker = QStringLiteral("Available platform plugins are: ");
         const qsizetype at = message.indexOf(marker);
         const std::string available = at < 0 ? std::string() : message.mid(at + marker.size()).trimmed().toStdString();
-        std::string line = platform != nullptr && *platform != '\0'
-                               ? std::string("cannot start: Qt cannot use the platform QT_QPA_PLATFORM=") + platform
-                               : std::string("cannot start: Qt cannot open its platform");
+        std::string line =
+            platform != nullptr && *platform != '\0'
+                ? std::string("startet nicht: Qt kann die Anzeige QT_QPA_PLATFORM=") + platform + " nicht nutzen"
+                : std::string("startet nicht: Qt kann keine Anzeige öffnen");
         if (!available.empty()) {
             std::string list = available;
             if (list.back() == '.') list.pop_back();
-            line += " (it has " + list + ")";
+            line += " (vorhanden: " + list + ")";
         }
-        line += "; unset QT_QPA_PLATFORM or set it to xcb, and for Wayland install qt6-wayland";
+        line += "; QT_QPA_PLATFORM entfernen oder auf xcb setzen, für Wayland das Paket qt6-wayland installieren";
         EndWith(line);
     }
     if (gStartMessages != nullptr)
@@ -209,9 +209,9 @@ Bus AskSessionBus(const std::string& address) {
 void SetAsideSilentSessionBus() {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (address == nullptr || *address == '\0' || AskSessionBus(address) != Bus::Silent) return;
-    const std::string line = std::string(kProgram) + ": the session bus (DBUS_SESSION_BUS_ADDRESS=" + address +
-                             ") does not answer; the program starts without it, so a screen reader cannot read "
-                             "the window\n";
+    const std::string line = std::string(kProgram) + ": der Sitzungsbus (DBUS_SESSION_BUS_ADDRESS=" + address +
+                             ") antwortet nicht; das Programm startet ohne ihn, ein Bildschirmleser kann das "
+                             "Fenster darum nicht vorlesen\n";
     if (write(STDERR_FILENO, line.data(), line.size()) < 0) {
         // the program starts all the same
     }
@@ -262,7 +262,73 @@ bool FrameExtents(const QWidget& Window, int extents[4]) {
     return ok;
 }
 
+// The work area of the X display's first screen (the screen without the
+// panels a window manager keeps free, _NET_WORKAREA of the current
+// desktop; the whole screen where none is announced); false where there is
+// no display to ask.
+bool WorkArea(int& width, int& height) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c) != 0) {
+        xcb_disconnect(c);
+        return false;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (screen == nullptr) {
+        xcb_disconnect(c);
+        return false;
+    }
+    width = screen->width_in_pixels;
+    height = screen->height_in_pixels;
+    auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = a != nullptr ? a->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+        std::free(a);
+        return value;
+    };
+    auto cardinals = [c, screen](xcb_atom_t name, std::vector<std::uint32_t>& values) {
+        values.clear();
+        if (name == XCB_ATOM_NONE) return;
+        xcb_get_property_reply_t* r = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, screen->root, name, XCB_ATOM_CARDINAL, 0, 4 * 64), nullptr);
+        if (r == nullptr) return;
+        if (r->format == 32) {
+            const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r));
+            values.assign(v, v + xcb_get_property_value_length(r) / 4);
+        }
+        std::free(r);
+    };
+    std::vector<std::uint32_t> area, current;
+    cardinals(atom("_NET_WORKAREA"), area);
+    cardinals(atom("_NET_CURRENT_DESKTOP"), current);
+    const std::size_t desktop = current.size() == 1 ? current[0] : 0;
+    if (area.size() >= 4 * (desktop + 1) && area[4 * desktop + 2] > 0 && area[4 * desktop + 3] > 0) {
+        width = static_cast<int>(std::min<std::uint32_t>(area[4 * desktop + 2], 1u << 20));
+        height = static_cast<int>(std::min<std::uint32_t>(area[4 * desktop + 3], 1u << 20));
+    }
+    xcb_disconnect(c);
+    return true;
+}
+
 }  // namespace
+
+const char* ProjectorScale(int WorkWidth, int WorkHeight) {
+    // The window's outer size at scale 1 (its frame included).
+    constexpr int kWidth = 632, kHeight = 426;
+    if (2 * kWidth <= WorkWidth && 2 * kHeight <= WorkHeight) return "2";
+    if (3 * kWidth <= 2 * WorkWidth && 3 * kHeight <= 2 * WorkHeight) return "1.5";
+    return "1";
+}
+
+void ChooseProjectorScale() {
+    const char* asked = std::getenv("GRAFISCHE_DARSTELLUNG_BEAMER");
+    if (asked == nullptr || *asked == '\0') return;
+    int width = 0, height = 0;
+    // Without an X display to ask (Wayland alone), 1.5 still fits a
+    // 1024 x 768 projector.
+    const char* scale = WorkArea(width, height) ? ProjectorScale(width, height) : "1.5";
+    setenv("QT_SCALE_FACTOR", scale, 1);
+}
 
 void RequireDisplay() {
     if (gStartMessages == nullptr) {
@@ -273,14 +339,15 @@ void RequireDisplay() {
     if (!UsesX11()) return;
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0')
-        EndWith("no display found: DISPLAY is not set; start the program on a desktop, or set DISPLAY (such as "
-                "DISPLAY=:0)");
+        EndWith(
+            "kein Bildschirm gefunden: DISPLAY ist nicht gesetzt; das Programm auf dem Desktop starten oder "
+            "DISPLAY setzen (etwa DISPLAY=:0)");
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     const bool failed = xcb_connection_has_error(c) != 0;
     xcb_disconnect(c);
     if (failed)
-        EndWith(std::string("no display found: cannot connect to DISPLAY=") + display +
-                "; start the program on a desktop, or set DISPLAY to a running one");
+        EndWith(std::string("kein Bildschirm gefunden: keine Verbindung zu DISPLAY=") + display +
+                "; das Programm auf dem Desktop starten oder DISPLAY auf einen laufenden Bildschirm setzen");
 }
 
 void WatchDisplay() {
@@ -361,8 +428,10 @@ bool ApplyOuterSize(QWidget& Window, int OuterWidth, int OuterHeight, QEvent::Ty
         case QEvent::Resize:
         case QEvent::Expose:
         case QEvent::WindowActivate:
-        case QEvent::UpdateRequest: break;
-        default: return false;
+        case QEvent::UpdateRequest:
+            break;
+        default:
+            return false;
     }
     if (!Window.isVisible() || Window.windowHandle() == nullptr) return false;
     const QMargins m = Window.windowHandle()->frameMargins();

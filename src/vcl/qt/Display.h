@@ -18,6 +18,13 @@ namespace qt {
 // connections and does not answer within two seconds is set aside for the
 // process (one line on stderr): Qt would wait for it forever.
 void RequireDisplay();
+// Before the application object exists: where GRAFISCHE_DARSTELLUNG_BEAMER
+// is set (the menu entry's projector action), sets QT_SCALE_FACTOR to the
+// largest projector scale, 2 or 1.5, at which the whole window fits the
+// work area of the display, else to 1.
+void ChooseProjectorScale();
+// That scale for a work area of WorkWidth x WorkHeight pixels.
+const char* ProjectorScale(int WorkWidth, int WorkHeight);
 // Once the application object exists: Qt's messages of its start go on to
 // stderr as usual, and a lost connection to the display (the
 // X server ended, or a client such as xkill cut ours) ends the process at

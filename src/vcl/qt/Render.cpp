@@ -1,12 +1,13 @@
 // The Qt back end paints a form's client area into memory (vcl/Graphics.h).
-#include "vcl/Graphics.h"
-
+#include <QFont>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
 #include <cmath>
 
 #include "vcl/Forms.h"
+#include "vcl/Graphics.h"
 #include "vcl/qt/Qt.h"
 
 namespace vcl {
@@ -27,6 +28,14 @@ void PaintClientArea(const TForm& Form, double Scale, TBitmap& Bitmap) {
     w->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     if (!updates) w->setUpdatesEnabled(false);
     for (std::uint32_t& p : Bitmap.Pixels) p &= 0xFFFFFF;
+}
+
+// With no font at all Qt still lists fontconfig's generic names (such as
+// "Sans Serif"), but the font it resolves to has no family.
+bool CanPaintText() {
+    QFont font;
+    font.setFamilies({QStringLiteral("DejaVu Sans")});
+    return !QFontInfo(font).family().isEmpty();
 }
 
 }  // namespace vcl

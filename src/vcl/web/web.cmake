@@ -64,10 +64,10 @@ add_executable(grafische_darstellung_trace src/trace/main_node.cpp src/trace/Sim
   src/trace/Tabelle.cpp)
 target_link_libraries(grafische_darstellung_trace PRIVATE gd_web_core)
 set_target_properties(grafische_darstellung_trace PROPERTIES SUFFIX ".js"
-  LINK_DEPENDS "${GD_WEB_DIR}/library.js;${GD_WEB_DIR}/node_pre.js")
+  LINK_DEPENDS "${GD_WEB_DIR}/library.js;${GD_WEB_DIR}/node_stdout.js")
 target_link_options(grafische_darstellung_trace PRIVATE ${GD_WEB_LINK}
   -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
-  --pre-js ${GD_WEB_DIR}/node_pre.js)
+  "SHELL:--js-library ${GD_WEB_DIR}/node_stdout.js")
 
 # A page that announces sentences for screen readers (tests/web).
 add_executable(web_ansage tests/web/ansage.cpp)
