@@ -4,7 +4,7 @@
 // after the other. Where the page must do what the program does, the trace
 // driver for node says what that is.
 //
-//   node tests/web/alle_browser.mjs build-web [engine...]
+//   node tests/web/alle_browser.mjs build-web [engine...] [check...]
 import { test } from 'node:test';
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -16,7 +16,9 @@ import { answer, count, timeline as reportsTimeline } from './fragen.mjs';
 import { ENGINES, startEngine } from './motoren.mjs';
 
 const dir = process.argv[2] || 'build-web';
-const engines = process.argv.slice(3).length ? process.argv.slice(3) : ENGINES;
+const asked = process.argv.slice(3);
+const engines = asked.some((a) => ENGINES.includes(a)) ? asked.filter((a) => ENGINES.includes(a)) : ENGINES;
+const only = asked.filter((a) => !ENGINES.includes(a));
 const program = pageUrl(join(dir, 'grafische_darstellung.html'));
 const zeitleiste = pageUrl(join(dir, 'zeitleiste.html'));
 const traceJs = join(dir, 'grafische_darstellung_trace.js');
@@ -363,7 +365,7 @@ await test('the pages in every engine', { concurrency: true }, (t) => Promise.al
   const engine = await startEngine(name);
   console.log(`     ${name}: ${engine.version}`);
   try {
-    for (const [check, body] of Object.entries(checks)) {
+    for (const [check, body] of Object.entries(checks).filter(([c]) => !only.length || only.includes(c))) {
       await e.test(`${name}: ${check}`, async () => {
         const tabs = [], errors = [];
         // A tab's errors are read as it closes.

@@ -18,7 +18,7 @@
 // KeyboardEvent.key names them ('Tab', 'ArrowRight', 'Enter', ' ', '3'),
 // with 'Shift+' in front for Shift.
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -82,9 +82,9 @@ export function decodePng(buf) {
 // The file that appears complete in dir within limit ms (a download).
 async function newFile(dir, before, limit = 60000) {
   for (const end = Date.now() + limit; Date.now() < end; await sleep(100)) {
-    const names = readdirSync(dir).filter((n) => !before.includes(n));
+    const names = readdirSync(dir).filter((n) => !before.includes(n) && !n.startsWith('.'));
     if (names.some((n) => /\.(part|download)$/.test(n))) continue;
-    const done = names.filter((n) => statSync(join(dir, n)).size > 0);
+    const done = names.filter((n) => statSync(join(dir, n)).isFile() && statSync(join(dir, n)).size > 0);
     if (done.length) { await sleep(200); return readFileSync(join(dir, done[0])); }
   }
   throw new Error(`no download in ${dir} within ${limit} ms`);
@@ -119,7 +119,7 @@ function tab(engineName, prims) {
       if (!r) throw new Error(`${engineName}: nothing to click at ${selector} [${index}]`);
       await prims.clickAt(r[0], r[1]);
     },
-    async screenshot() { return decodePng(await prims.png()); },
+    async screenshot() { const png = await prims.png(); return { ...decodePng(png), png }; },
     async download(selector) {
       if (prims.download) return prims.download(() => t.click(selector));
       const before = readdirSync(prims.downloads);
@@ -228,21 +228,20 @@ const freePort = () => new Promise((r) => {
 });
 
 // WebKitGTK's MiniBrowser under WebKitWebDriver, on an Xvfb display of its
-// own with a HOME of its own (its downloads go to HOME/Downloads). One
+// own with a HOME of its own (its downloads go to HOME itself). One
 // window a session: a tab here is that window, shown at the size asked for
 // (MiniBrowser's window is at least 447 px wide). The X focus goes to the
 // window, as a user's click on it gives it, or :focus-visible never holds.
 async function startWebKit() {
   const home = mkdtempSync(join(tmpdir(), 'gd-wk-home-'));
-  const downloads = join(home, 'Downloads');
-  mkdirSync(downloads);
+  const downloads = home;
   const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'],
                      { stdio: ['ignore', 'ignore', 'ignore', 'pipe'], detached: true });
   const display = await new Promise((res, rej) => {
     xvfb.stdio[3].once('data', (d) => res(':' + String(d).trim()));
     xvfb.once('exit', (c) => rej(new Error(`Xvfb ended (${c})`)));
   });
-  const env = { ...process.env, DISPLAY: display, HOME: home, XDG_DOWNLOAD_DIR: downloads };
+  const env = { ...process.env, DISPLAY: display, HOME: home };
   const port = await freePort();
   const wd = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore', detached: true });
   const caps = new Capabilities({

@@ -66,6 +66,10 @@ mergeInto(LibraryManager.library, {
         w.style.marginRight = s < 1 ? (W * s - W) + 'px' : '';
         w.style.marginBottom = s < 1 ? (H * s - H) + 'px' : '';
         w.style.setProperty('--gd-ziel', (coarse ? GD.TARGET / s : 0) + 'px');
+        // A panel's bevel stays at least one CSS pixel wide however far the
+        // window is scaled down (fenster.css); thinner, engines blend it
+        // into the face or drop it. Engines draw borders in whole pixels.
+        w.style.setProperty('--gd-kante', Math.ceil(1 / s - 1e-6) + 'px');
         w.dataset.gdScale = String(s);
       });
     },
