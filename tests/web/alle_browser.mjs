@@ -13,6 +13,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { expect, expectEqual, pageUrl } from './browser.mjs';
 import { answer, count, timeline as reportsTimeline } from './fragen.mjs';
+import { playRun, timeline as runTimeline } from './lauf.mjs';
 import { ENGINES, startEngine } from './motoren.mjs';
 
 const dir = process.argv[2] || 'build-web';
@@ -28,12 +29,7 @@ const LEFTS = [28, 86, 145, 203, 262, 320, 379, 437, 496, 554];
 const TITLE = 'Mirelo  ;  Grafische Darstellung von Sortierverfahren';
 const DESKTOP = { width: 1024, height: 768 }, NARROW = { width: 375, height: 667 };
 
-// The trace driver's timeline of the given inputs.
-function timeline(...args) {
-  const r = spawnSync(process.execPath, [traceJs, ...args], { maxBuffer: 1 << 26 });
-  if (r.status !== 0) throw new Error(`trace driver: ${r.stderr}`);
-  return r.stdout.toString().trim().split('\n').map((l) => JSON.parse(l));
-}
+const timeline = (...args) => runTimeline(traceJs, ...args);
 const values = (events, control, prop) => events.filter((e) => e.set === control && e.prop === prop).map((e) => e.value);
 
 // The program page's window, read in the page.
@@ -52,45 +48,6 @@ const openProgram = async (engine, viewport = { width: 680, height: 480 }) => {
   await tab.waitFor(() => { const w = document.querySelector('.gd-window'); return !!w && w.offsetWidth > 0; }, null, 'the window');
   return tab;
 };
-
-// What a run shows, step by step (as in seite.mjs): each new picture the
-// page shows from now on, with its time on the page's clock.
-const COLOURS = { 'rgb(240, 240, 240)': 'clBtnFace', 'rgb(0, 255, 0)': 'clLime', 'rgb(0, 255, 255)': 'clAqua' };
-const watchSteps = (tab) => tab.evaluate((colours) => {
-  const cards = [...document.querySelectorAll('.gd-client > .gd-panel')].slice(0, 10);
-  const o = document.querySelector('.gd-panel[aria-label="Zeiger O"]');
-  const x = document.querySelector('.gd-panel[aria-label="Zeiger X"]');
-  const picture = () => JSON.stringify({
-    cards: cards.map((c) => [parseInt(c.style.left, 10), parseInt(c.style.top, 10),
-                             colours[c.style.backgroundColor] || c.style.backgroundColor, c.textContent]),
-    o: parseInt(o.style.left, 10), x: parseInt(x.style.left, 10) });
-  const seen = { base: picture(), steps: [] };
-  let last = seen.base;
-  new MutationObserver(() => {
-    const p = picture();
-    if (p !== last) seen.steps.push([performance.now(), p]);
-    last = p;
-  }).observe(document.querySelector('.gd-window'), { subtree: true, attributes: true, characterData: true, childList: true });
-  window.gdSeen = seen;
-}, COLOURS);
-function timelineSteps(events, base) {
-  const state = JSON.parse(base);
-  const steps = [];
-  let last = base;
-  for (const e of events) {
-    if (e.set === 'Panel12' && e.prop === 'Left') state.o = e.value;
-    else if (e.set === 'Panel13' && e.prop === 'Left') state.x = e.value;
-    else if (/^Panel(0[1-9]|10)$/.test(e.set ?? '')) {
-      const k = ['Left', 'Top', 'Color', 'Caption'].indexOf(e.prop);
-      if (k >= 0) state.cards[Number(e.set.slice(5)) - 1][k] = e.value;
-    } else if (e.wait !== undefined || e.run === 'end') {
-      const p = JSON.stringify(state);
-      if (p !== last) steps.push([e.t, p]);
-      last = p;
-    }
-  }
-  return steps;
-}
 
 // The Zeitleiste's picture against the timeline replayed to a moment (as in
 // zeitleiste.mjs).
@@ -230,22 +187,7 @@ const checks = {
   // run ends against its timeline.
   async laufWieZeitleiste(engine, use) {
     const tab = await use(openProgram(engine));
-    await tab.click('.gd-item', 3);
-    await tab.waitFor(() => document.querySelectorAll('.gd-item input')[3].checked, null, 'Einfügen Sort chosen');
-    const events = timeline('--at', '0:select=3', '--at', '0:start');
-    const end = events.find((e) => e.run === 'end').t;
-    await watchSteps(tab);
-    await tab.click('.gd-client .gd-button');
-    const expected = timelineSteps(events, await tab.evaluate(() => window.gdSeen.base));
-    await tab.waitFor((n) => window.gdSeen.steps.length >= n, expected.length, 'the run to its end', end + 10000);
-    const shown = (await tab.evaluate(() => window.gdSeen)).steps;
-    const pictures = (l) => l.map((s) => s[1]);
-    const first = expected.findIndex((s, i) => shown[i]?.[1] !== s[1]);
-    expect(first < 0 && shown.length === expected.length,
-           `${shown.length} pictures shown, the timeline has ${expected.length}; the first that differs is step ${first}`);
-    expectEqual(pictures(shown).length, expected.length, 'pictures');
-    const late = shown.map((s, i) => (s[0] - shown[0][0]) - (expected[i][0] - expected[0][0]));
-    const span = expected.at(-1)[0] - expected[0][0];
+    const { shown, late, span } = await playRun(tab, traceJs, 3);
     console.log(`     ${engine.name}: Einfügen Sort, ${shown.length} pictures; the last ${late.at(-1).toFixed(0)} ms late, ` +
                 `×${((span + late.at(-1)) / span).toFixed(4)} of the timeline; latest step ${Math.max(...late).toFixed(0)} ms`);
     // The page's clock counts whole milliseconds in some engines.
