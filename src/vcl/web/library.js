@@ -339,14 +339,21 @@ mergeInto(LibraryManager.library, {
   },
 
   // Sleeps until an input arrives or ms milliseconds have passed (ms < 0:
-  // no time limit). One timer for the whole sleep; the page's timers count
-  // whole milliseconds, so it is rounded up.
+  // no time limit). A browser fires a timer when it likes after its time:
+  // mostly within a millisecond, but some engines hold one back by tens of
+  // milliseconds now and then, and the program's next wait only begins when
+  // this one has ended, so such timers would add up over a run. So a sleep
+  // is a few timers one after the other, each aimed a tenth of the time
+  // left before the end: the first sleeps nearly all of it, the last are
+  // short and so precise. None ends the sleep before its end. (A finish
+  // that looks at the clock in a loop of messages to itself kept Firefox
+  // from painting for hundreds of milliseconds.)
   gd_sleep__deps: ['$GD', '$Asyncify'],
   gd_sleep: function(ms) {
     // A hidden tab's timers fire at most once a second, and once it has been
     // hidden for a minute, once a minute; a worker's timers keep their pace.
-    // So each wait also asks a worker to wake it, and whichever timer comes
-    // first ends it. A page whose policy forbids
+    // So each timer of a wait is also asked of a worker, and whichever fires
+    // first counts. A page whose policy forbids
     // workers from blob: addresses has only its own timers, throttled while
     // hidden; then a wait still waits its whole time from when it began, so
     // no step is skipped to catch up.
@@ -366,24 +373,36 @@ mergeInto(LibraryManager.library, {
     }
     Asyncify.handleSleep(function(wakeUp) {
       if (GD.queue.length) { wakeUp(); return; }
-      var timer = 0, done = false, from = GD.hasPage() ? performance.now() : 0;
+      var timer = null, done = false, from = performance.now(), due = from + ms;
       var end = function(byInput) {
         if (done) return;
         done = true;
         if (timer) timer.cancel();
         GD.wake = null;
-        if (ms >= 0 && from) GD.probe('sleep', {ms: ms, due: from + ms, woke: performance.now(), input: byInput});
+        if (ms >= 0 && GD.hasPage()) GD.probe('sleep', {ms: ms, due: due, woke: performance.now(), input: byInput});
         wakeUp();
       };
-      if (ms >= 0) {
-        var id = setTimeout(end, Math.ceil(ms), false), key = 0;
+      // One timer of the wait: the page's and the worker's, whichever fires first.
+      var after = function(delay, f) {
+        var id = setTimeout(f, delay), key = 0;
         if (GD.worker) {
           key = ++GD.timerSeq;
-          GD.timers[key] = function() { end(false); };
-          GD.worker.postMessage([key, Math.ceil(ms)]);
+          GD.timers[key] = f;
+          GD.worker.postMessage([key, delay]);
         }
-        timer = {cancel: function() { clearTimeout(id); if (key) delete GD.timers[key]; }};
-      }
+        return {cancel: function() { clearTimeout(id); if (key) delete GD.timers[key]; }};
+      };
+      var look = function() {
+        if (done) return;
+        if (timer) timer.cancel();
+        timer = null;
+        var left = due - performance.now();
+        if (left <= 0) end(false);
+        // A hidden page's own timers come once a second at most: one for the rest.
+        else if (!GD.worker && GD.hasPage() && document.hidden) timer = after(Math.ceil(left), look);
+        else timer = after(Math.max(1, Math.floor(left - left / 10)), look);
+      };
+      if (ms >= 0) look();
       // An input wakes the pass right after the listener has returned.
       GD.wake = function() { queueMicrotask(function() { end(true); }); };
     });
