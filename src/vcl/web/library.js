@@ -341,19 +341,22 @@ mergeInto(LibraryManager.library, {
   // Sleeps until an input arrives or ms milliseconds have passed (ms < 0:
   // no time limit). A browser fires a timer when it likes after its time:
   // mostly within a millisecond, but some engines hold one back by tens of
-  // milliseconds now and then, and the program's next wait only begins when
-  // this one has ended, so such timers would add up over a run. So a sleep
-  // is a few timers one after the other, each aimed a tenth of the time
-  // left before the end: the first sleeps nearly all of it, the last are
-  // short and so precise. None ends the sleep before its end. (A finish
-  // that looks at the clock in a loop of messages to itself kept Firefox
-  // from painting for hundreds of milliseconds.)
+  // milliseconds now and then (Firefox by up to a tenth of its delay), and
+  // the program's next wait only begins when this one has ended, so such
+  // timers would add up over a run. So a sleep is a few timers one after the
+  // other: while more than LAST ms are left, one aimed a tenth of the time
+  // left before the end; then one for the rest, which is short and so
+  // precise. None ends the sleep before its end. (A finish that looked at
+  // the clock in a loop of messages to itself kept Firefox from painting for
+  // hundreds of milliseconds.)
+  LAST: 50,
   gd_sleep__deps: ['$GD', '$Asyncify'],
   gd_sleep: function(ms) {
     // A hidden tab's timers fire at most once a second, and once it has been
     // hidden for a minute, once a minute; a worker's timers keep their pace.
-    // So each timer of a wait is also asked of a worker, and whichever fires
-    // first counts. A page whose policy forbids
+    // So while the page is hidden each timer of a wait is also asked of a
+    // worker (see after() below), and whichever fires first counts; when the
+    // page is hidden during a timer, the timer is set anew. A page whose policy forbids
     // workers from blob: addresses has only its own timers, throttled while
     // hidden; then a wait still waits its whole time from when it began, so
     // no step is skipped to catch up.
@@ -370,6 +373,7 @@ mergeInto(LibraryManager.library, {
       } catch (e) {
         GD.worker = null;
       }
+      document.addEventListener('visibilitychange', function() { if (GD.sleeping) GD.sleeping(); });
     }
     Asyncify.handleSleep(function(wakeUp) {
       if (GD.queue.length) { wakeUp(); return; }
@@ -379,13 +383,17 @@ mergeInto(LibraryManager.library, {
         done = true;
         if (timer) timer.cancel();
         GD.wake = null;
+        GD.sleeping = null;
         if (ms >= 0 && GD.hasPage()) GD.probe('sleep', {ms: ms, due: due, woke: performance.now(), input: byInput});
         wakeUp();
       };
-      // One timer of the wait: the page's and the worker's, whichever fires first.
+      // One timer of the wait: the page's, and the worker's too while hidden
+      // or for less than 4 ms (the page's timers set from a timer, as these
+      // are, wait 4 ms at least), whichever fires first.
+      var hidden = function() { return GD.hasPage() && document.hidden; };
       var after = function(delay, f) {
         var id = setTimeout(f, delay), key = 0;
-        if (GD.worker) {
+        if (GD.worker && (hidden() || delay < 4)) {
           key = ++GD.timerSeq;
           GD.timers[key] = f;
           GD.worker.postMessage([key, delay]);
@@ -399,10 +407,13 @@ mergeInto(LibraryManager.library, {
         var left = due - performance.now();
         if (left <= 0) end(false);
         // A hidden page's own timers come once a second at most: one for the rest.
-        else if (!GD.worker && GD.hasPage() && document.hidden) timer = after(Math.ceil(left), look);
-        else timer = after(Math.max(1, Math.floor(left - left / 10)), look);
+        else if (left <= GD.LAST || (!GD.worker && hidden())) timer = after(Math.ceil(left), look);
+        else timer = after(Math.floor(left - left / 10), look);
       };
-      if (ms >= 0) look();
+      if (ms >= 0) {
+        GD.sleeping = look;
+        look();
+      }
       // An input wakes the pass right after the listener has returned.
       GD.wake = function() { queueMicrotask(function() { end(true); }); };
     });
