@@ -63,22 +63,26 @@ window.start = () => {
 };
 </script>`);
 
-// CPU seconds so far of the processes below roots.
+// CPU seconds so far of the processes below roots, in all and by the
+// processes' names.
 const tick = 100;  // USER_HZ
-function cpuOf(roots) {
-  const parent = new Map(), cpu = new Map();
+function cpuOf(roots, byName = {}) {
+  const parent = new Map(), cpu = new Map(), names = new Map();
   for (const d of readdirSync('/proc')) {
     if (!/^\d+$/.test(d)) continue;
     try {
       const s = readFileSync(`/proc/${d}/stat`, 'utf8');
       const f = s.slice(s.lastIndexOf(')') + 2).split(' ');
       parent.set(Number(d), Number(f[1]));
+      names.set(Number(d), s.slice(s.indexOf('(') + 1, s.lastIndexOf(')')));
       cpu.set(Number(d), (Number(f[11]) + Number(f[12])) / tick);
     } catch { /* ended */ }
   }
   let sum = 0;
   for (const [pid, c] of cpu) {
-    for (let p = pid; p > 1; p = parent.get(p)) if (roots.includes(p)) { sum += c; break; }
+    for (let p = pid; p > 1; p = parent.get(p)) {
+      if (roots.includes(p)) { sum += c; byName[names.get(pid)] = (byName[names.get(pid)] || 0) + c; break; }
+    }
   }
   return sum;
 }
@@ -114,11 +118,15 @@ try {
         await tab.click('.gd-item', ITEM);
       }
       await new Promise((res) => setTimeout(res, 1000));
-      const c0 = cpuOf(b.roots), t0 = Date.now();
+      const n0 = {}, n1 = {};
+      const c0 = cpuOf(b.roots, n0), t0 = Date.now();
       if (b.page === 'program') await tab.click('.gd-client .gd-button');
       else await tab.evaluate(() => window.start());
       await new Promise((res) => setTimeout(res, end + 500));
-      b.samples.push((cpuOf(b.roots) - c0) / ((Date.now() - t0) / 1000) * 100);
+      const c1 = cpuOf(b.roots, n1), secs = (Date.now() - t0) / 1000;
+      b.samples.push((c1 - c0) / secs * 100);
+      b.parts = Object.entries(n1).map(([n, c]) => [n, (c - (n0[n] || 0)) / secs * 100]).filter(([, c]) => c > 0.05)
+        .sort((x, y) => y[1] - x[1]);
       await tab.close();
     }));
   }
@@ -136,3 +144,5 @@ for (const name of ENGINES) {
               `${(mp / mf).toFixed(2).padStart(10)} ×      <= 1.5 ×  ${mp / mf <= 1.5 ? 'met' : 'NOT met'}` +
               `   (samples ${p.samples.map((s) => s.toFixed(1)).join(' ')} / ${f.samples.map((s) => s.toFixed(1)).join(' ')})`);
 }
+console.log('where it goes, the last round (% of one core, by process name):');
+for (const b of browsers) console.log(`  ${b.name} ${b.page.padEnd(7)} ${b.parts.map(([n, c]) => `${n} ${c.toFixed(2)}`).join(', ')}`);
