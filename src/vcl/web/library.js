@@ -341,12 +341,13 @@ mergeInto(LibraryManager.library, {
   // Sleeps until an input arrives or ms milliseconds have passed (ms < 0:
   // no time limit). A browser fires a timer when it likes after its time:
   // mostly within a millisecond, but some engines hold one back by tens of
-  // milliseconds now and then (Firefox by up to a tenth of its delay), and
+  // milliseconds now and then (Firefox up to 48 ms on a 500 ms timer), and
   // the program's next wait only begins when this one has ended, so such
   // timers would add up over a run. So a sleep is a few timers one after the
   // other: while more than LAST ms are left, one aimed a tenth of the time
   // left before the end; then one for the rest, which is short and so
-  // precise. None ends the sleep before its end. (A finish that looked at
+  // precise. None ends the sleep before its end, and the caller's wait
+  // checks its counter besides. (A finish that looked at
   // the clock in a loop of messages to itself kept Firefox from painting for
   // hundreds of milliseconds.)
   LAST: 50,
