@@ -4,8 +4,8 @@
 // Input arrives in a queue that the page's event listeners fill. A pass
 // takes what was in the queue when it began and dispatches it here, on the
 // program's stack; a pass with time to wait and nothing to do gives the
-// thread back to the page (an Asyncify import) with one timer, which an
-// input ends early. So a click during a wait nests inside that wait, as on
+// thread back to the page (an Asyncify import) until the wait's end (a
+// few timers, library.js), which an input ends early. So a click during a wait nests inside that wait, as on
 // the desktop.
 #include "vcl/Backend.h"
 

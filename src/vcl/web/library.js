@@ -66,6 +66,10 @@ mergeInto(LibraryManager.library, {
         w.style.marginRight = s < 1 ? (W * s - W) + 'px' : '';
         w.style.marginBottom = s < 1 ? (H * s - H) + 'px' : '';
         w.style.setProperty('--gd-ziel', (coarse ? GD.TARGET / s : 0) + 'px');
+        // A panel's bevel stays at least one CSS pixel wide however far the
+        // window is scaled down (fenster.css); thinner, engines blend it
+        // into the face or drop it. Engines draw borders in whole pixels.
+        w.style.setProperty('--gd-kante', Math.ceil(1 / s - 1e-6) + 'px');
         w.dataset.gdScale = String(s);
       });
     },
@@ -335,14 +339,25 @@ mergeInto(LibraryManager.library, {
   },
 
   // Sleeps until an input arrives or ms milliseconds have passed (ms < 0:
-  // no time limit). One timer for the whole sleep; the page's timers count
-  // whole milliseconds, so it is rounded up.
+  // no time limit). A browser fires a timer when it likes after its time:
+  // mostly within a millisecond, but some engines hold one back by tens of
+  // milliseconds now and then (Firefox up to 48 ms on a 500 ms timer), and
+  // the program's next wait only begins when this one has ended, so such
+  // timers would add up over a run. So a sleep is a few timers one after the
+  // other: while more than LAST ms are left, one aimed a tenth of the time
+  // left before the end; then one for the rest, which is short and so
+  // precise. None ends the sleep before its end, and the caller's wait
+  // checks its counter besides. (A finish that looked at
+  // the clock in a loop of messages to itself kept Firefox from painting for
+  // hundreds of milliseconds.)
+  LAST: 50,
   gd_sleep__deps: ['$GD', '$Asyncify'],
   gd_sleep: function(ms) {
     // A hidden tab's timers fire at most once a second, and once it has been
     // hidden for a minute, once a minute; a worker's timers keep their pace.
-    // So each wait also asks a worker to wake it, and whichever timer comes
-    // first ends it. A page whose policy forbids
+    // So while the page is hidden each timer of a wait is also asked of a
+    // worker (see after() below), and whichever fires first counts; when the
+    // page is hidden during a timer, the timer is set anew. A page whose policy forbids
     // workers from blob: addresses has only its own timers, throttled while
     // hidden; then a wait still waits its whole time from when it began, so
     // no step is skipped to catch up.
@@ -359,26 +374,46 @@ mergeInto(LibraryManager.library, {
       } catch (e) {
         GD.worker = null;
       }
+      document.addEventListener('visibilitychange', function() { if (GD.sleeping) GD.sleeping(); });
     }
     Asyncify.handleSleep(function(wakeUp) {
       if (GD.queue.length) { wakeUp(); return; }
-      var timer = 0, done = false, from = GD.hasPage() ? performance.now() : 0;
+      var timer = null, done = false, from = performance.now(), due = from + ms;
       var end = function(byInput) {
         if (done) return;
         done = true;
         if (timer) timer.cancel();
         GD.wake = null;
-        if (ms >= 0 && from) GD.probe('sleep', {ms: ms, due: from + ms, woke: performance.now(), input: byInput});
+        GD.sleeping = null;
+        if (ms >= 0 && GD.hasPage()) GD.probe('sleep', {ms: ms, due: due, woke: performance.now(), input: byInput});
         wakeUp();
       };
-      if (ms >= 0) {
-        var id = setTimeout(end, Math.ceil(ms), false), key = 0;
-        if (GD.worker) {
+      // One timer of the wait: the page's, and the worker's too while hidden
+      // or for less than 4 ms (the page's timers set from a timer, as these
+      // are, wait 4 ms at least), whichever fires first.
+      var hidden = function() { return GD.hasPage() && document.hidden; };
+      var after = function(delay, f) {
+        var id = setTimeout(f, delay), key = 0;
+        if (GD.worker && (hidden() || delay < 4)) {
           key = ++GD.timerSeq;
-          GD.timers[key] = function() { end(false); };
-          GD.worker.postMessage([key, Math.ceil(ms)]);
+          GD.timers[key] = f;
+          GD.worker.postMessage([key, delay]);
         }
-        timer = {cancel: function() { clearTimeout(id); if (key) delete GD.timers[key]; }};
+        return {cancel: function() { clearTimeout(id); if (key) delete GD.timers[key]; }};
+      };
+      var look = function() {
+        if (done) return;
+        if (timer) timer.cancel();
+        timer = null;
+        var left = due - performance.now();
+        if (left <= 0) end(false);
+        // A hidden page's own timers come once a second at most: one for the rest.
+        else if (left <= GD.LAST || (!GD.worker && hidden())) timer = after(Math.ceil(left), look);
+        else timer = after(Math.floor(left - left / 10), look);
+      };
+      if (ms >= 0) {
+        GD.sleeping = look;
+        look();
       }
       // An input wakes the pass right after the listener has returned.
       GD.wake = function() { queueMicrotask(function() { end(true); }); };
