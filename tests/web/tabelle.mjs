@@ -224,6 +224,9 @@ const tests = {
   async vorleser(page) {
     await goTo(page, address(4, START));
     await unfold(page);
+    // The page computes the new run after the address has changed: the
+    // accessibility tree is read once its table is there.
+    await page.locator('#zl-tabelle-ort caption').filter({ hasText: 'Quick Sort' }).waitFor();
     const cdp = await page.context().newCDPSession(page);
     const { nodes } = await cdp.send('Accessibility.getFullAXTree');
     const named = (role) => nodes.filter((n) => !n.ignored && n.role?.value === role).map((n) => n.name?.value ?? '');
