@@ -5,6 +5,24 @@
 # Every process is started here and ended, by its pid, when the test exits.
 # GRENZE (seconds) bounds each wait for speech; it only stops a hung test.
 GRENZE=${GRENZE:-40}
+# The screen reader runs once per user: two of these tests on one machine
+# (two checkouts tested at the same time) take turns instead of one of them
+# hearing nothing. The lock is a folder holding its test's pid; a lock
+# whose test has ended is taken over, and the wait is bounded.
+sperre="${TMPDIR:-/tmp}/grafische-darstellung-orca-$(id -u)"
+for ((i = 0; i < 900; i++)); do
+    if mkdir "$sperre" 2>/dev/null; then
+        echo $$ > "$sperre/pid"
+        break
+    fi
+    halter=$(cat "$sperre/pid" 2>/dev/null || true)
+    if [[ -n "$halter" ]] && ! kill -0 "$halter" 2>/dev/null; then
+        rm -rf "$sperre"
+        continue
+    fi
+    ((i == 0)) && echo "waiting for another screen-reader test on this machine to end"
+    sleep 1
+done
 work="$(mktemp -d)"
 pids=()
 passed=0
@@ -26,6 +44,7 @@ aufraeumen() {
         wait "${pids[i]}" 2>/dev/null
     done
     [[ -n "${KEEP:-}" ]] && echo "kept $work" || rm -rf "$work"
+    [[ "$(cat "$sperre/pid" 2>/dev/null)" == "$$" ]] && rm -rf "$sperre"
 }
 trap aufraeumen EXIT
 
