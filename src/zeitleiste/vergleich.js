@@ -31,6 +31,9 @@
     var seite = document.querySelector('.zl-seite');
     if (seite.classList.contains('zl-verglichen') === an) return;
     seite.classList.toggle('zl-verglichen', an);
+    // Beside a second picture the first takes its width, not the screen's height.
+    var root = $('gd-root');
+    if (an) delete root.dataset.gdRaum; else root.dataset.gdRaum = '';
     window.dispatchEvent(new Event('resize'));
   }
 

@@ -125,7 +125,7 @@
         ? 'Zwei Karten wählen (eine Karte, die mit sich selbst tauscht, zweimal): '
         : 'Eine Karte wählen: ') + 'Pfeiltasten und Eingabe, oder die Ziffer des Platzes (0 für Platz 10).';
     }
-    erste.focus();
+    erste.focus({ preventScroll: true });
     v.messung.push(performance.now() - v.angehaltenUm);
   }
 
@@ -155,7 +155,7 @@
     v.offen = null;
     $('zl-frage').hidden = true;
     $('zl-antworten').textContent = '';
-    if (fokus) $('zl-pause').focus();
+    if (fokus) $('zl-pause').focus({ preventScroll: true });
   }
 
   function antworte(wahl) {
@@ -261,7 +261,7 @@
     frisch();
     zl.zeige(0);
     zl.adresse();
-    $('zl-pause').focus();
+    $('zl-pause').focus({ preventScroll: true });
     zl.abspielen();
   }
 
@@ -318,7 +318,7 @@
       var reihe = [];
       for (var i = 0; i < 10; i++) reihe.push(String(10 + Math.floor(Math.random() * 90)));
       zl.setzeReihe(reihe);
-      $('zl-pause').focus();
+      $('zl-pause').focus({ preventScroll: true });
       zl.abspielen();
     });
     $('gd-root').addEventListener('click', function (ev) {

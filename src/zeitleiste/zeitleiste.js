@@ -247,12 +247,19 @@
     $('zl-vor').addEventListener('click', function () { schritt(1); });
     $('zl-tempo').addEventListener('change', function () { s.tempo = Number(this.value); });
     $('zl-zeit').addEventListener('input', function () { pause(); zeige(Number(this.value)); });
-    // Space plays and pauses, the arrows step; in the row's field and in the
-    // lists they keep their own meaning.
-    var eigen = function (e) { return e && (e.id === 'zl-reihe' || e.tagName === 'SELECT'); };
+    // Space plays and pauses, the arrows step, F turns full screen on and
+    // off, but only where no control takes the key itself: the row's field
+    // and the lists take every key, a button, check box or summary takes
+    // Space (and F is a letter for none of those).
+    var eigen = function (e) { return e && (e.id === 'zl-reihe' || e.tagName === 'SELECT' || e.isContentEditable); };
+    var nimmtLeertaste = function (e) {
+      return e && (e.tagName === 'BUTTON' || e.tagName === 'SUMMARY' || e.tagName === 'A' ||
+                   (e.tagName === 'INPUT' && (e.type === 'checkbox' || e.type === 'radio')));
+    };
     document.addEventListener('keydown', function (ev) {
       if (ev.altKey || ev.ctrlKey || ev.metaKey || eigen(ev.target)) return;
       if (ev.key === ' ') {
+        if (nimmtLeertaste(ev.target)) return;
         ev.preventDefault();
         if (!ev.repeat) { if (s.spielt) pause(); else abspielen(); }
       } else if (ev.key === 'ArrowLeft' || ev.key === 'ArrowDown') {
@@ -261,12 +268,31 @@
       } else if (ev.key === 'ArrowRight' || ev.key === 'ArrowUp') {
         ev.preventDefault();
         schritt(1);
+      } else if ((ev.key === 'f' || ev.key === 'F') && !ev.repeat) {
+        ev.preventDefault();
+        vollbild();
       }
     });
-    // A button would also take Space as a click when the key goes up.
-    document.addEventListener('keyup', function (ev) {
-      if (ev.key === ' ' && !eigen(ev.target)) ev.preventDefault();
+    $('zl-vollbild').addEventListener('click', vollbild);
+    if (!document.fullscreenEnabled) $('zl-vollbild').hidden = true;
+    document.addEventListener('fullscreenchange', function () {
+      $('zl-vollbild').textContent = document.fullscreenElement ? 'Vollbild beenden' : 'Vollbild';
     });
+    // The stage takes the screen's height less the bar above it: the
+    // picture is fitted to that room (library.js) whenever the bar's height
+    // changes.
+    if (!window.zeitleiste.nurBild) $('gd-root').dataset.gdRaum = '';
+    var leiste = document.querySelector('.zl-leiste');
+    var leisteMessen = function () {
+      var oben = leiste.getBoundingClientRect().top < document.querySelector('.zl-buehne').getBoundingClientRect().top;
+      var h = oben ? leiste.offsetHeight + 'px' : '0px';
+      if (document.documentElement.style.getPropertyValue('--zl-leiste') === h) return;
+      document.documentElement.style.setProperty('--zl-leiste', h);
+      window.dispatchEvent(new Event('resize'));
+    };
+    if (window.ResizeObserver) new ResizeObserver(leisteMessen).observe(leiste);
+    window.addEventListener('resize', leisteMessen);
+    leisteMessen();
     // A hidden tab gets no frames: the Zeitleiste pauses and stays where it
     // was, instead of jumping by the time it was away.
     document.addEventListener('visibilitychange', function () {
@@ -282,6 +308,12 @@
     });
     ausAdresse();
     document.body.dataset.bereit = '1';
+  }
+
+  function vollbild() {
+    if (!document.fullscreenEnabled) return;
+    if (document.fullscreenElement) document.exitFullscreen();
+    else document.documentElement.requestFullscreen().catch(function () {});
   }
 
   Module.postRun = (Module.postRun || []).concat([start]);

@@ -1,0 +1,213 @@
+// The classroom view in headless Chromium: both pages at projector, laptop
+// and phone sizes. The window scaled as a whole to the room it has (up as
+// well as down, in quarter steps above 1), the card digits' height, nothing
+// scrolling sideways; "Vollbild" and the key F; in the Zeitleiste the
+// question, its answers, the verdict and the end in view together with the
+// cards; Space on a focused control doing what that control does.
+// Run: node tests/web/klassenzimmer.mjs BUILD_WEB_DIR [test names]
+import { join } from 'node:path';
+import { launch, pageUrl, expect, expectEqual, runTests, axeViolations } from './browser.mjs';
+import { nextQuestion, answer as answerBy } from './fragen.mjs';
+
+const dir = process.argv[2] || 'build-web';
+const only = process.argv.slice(3);
+const program = join(dir, 'grafische_darstellung.html');
+const zeitleiste = join(dir, 'zeitleiste.html');
+const traceJs = join(dir, 'grafische_darstellung_trace.js');
+const START = ['25', '10', '18', '30', '24', '12', '35', '33', '18', '20'];
+
+// [name, CSS viewport, device pixels per CSS pixel, touch]. A 1280 x 720
+// screen at 150 % zoom gives the page 853 x 480 CSS pixels.
+const SIZES = [['1920x1080', 1920, 1080, 1, false], ['1280x800', 1280, 800, 1, false],
+               ['1280x720 bei 150 %', 853, 480, 1.5, false], ['1024x768', 1024, 768, 1, false],
+               ['375x667', 375, 667, 2, true], ['667x375', 667, 375, 2, true]];
+
+async function openAt(browser, file, [, width, height, dpr, touch], hash = '') {
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: dpr, isMobile: touch, hasTouch: touch });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.goto(pageUrl(file) + hash);
+  await page.waitForSelector('.gd-window', { state: 'visible' });
+  if (file === zeitleiste) await page.waitForFunction(() => document.body.dataset.bereit === '1', null, { timeout: 10000 });
+  await settle(page);
+  return { context, page, errors };
+}
+const settle = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+
+// The window as shown: its box, its scale (shown width over drawn width),
+// the room it had (the root's box less its padding), and the height of a
+// card's digits in device pixels, measured from the card's font with the
+// browser's own text metrics (not from anything the page computes).
+const measure = (page) => page.evaluate(() => {
+  const root = document.getElementById('gd-root'), w = root.querySelector('.gd-window');
+  const card = w.querySelector('.gd-client > .gd-panel');
+  const r = w.getBoundingClientRect(), cs = getComputedStyle(card), rs = getComputedStyle(root);
+  const g = document.createElement('canvas').getContext('2d');
+  g.font = `100px ${cs.fontFamily}`;
+  const m = g.measureText('0123456789');
+  const scale = r.width / w.offsetWidth;
+  const c = card.getBoundingClientRect();
+  return {
+    box: [r.x, r.y, r.width, r.height], scale, drawn: [w.offsetWidth, w.offsetHeight],
+    room: [root.clientWidth - parseFloat(rs.paddingLeft) - parseFloat(rs.paddingRight),
+           ('gdRaum' in root.dataset ? root.clientHeight : innerHeight) - parseFloat(rs.paddingTop) - parseFloat(rs.paddingBottom)],
+    digit: (m.actualBoundingBoxAscent + m.actualBoundingBoxDescent) / 100 * parseFloat(cs.fontSize) * scale * devicePixelRatio,
+    cards: [c.top, c.bottom], scrollW: document.documentElement.scrollWidth, innerW: innerWidth, innerH: innerHeight,
+  };
+});
+
+// The scale is the largest that fits the room, in quarter steps above 1:
+// at most the room allows, and one step more would not fit.
+function checkScale(m, at) {
+  const [W, H] = m.drawn, [rw, rh] = m.room;
+  const most = Math.min(rw / W, rh / H);
+  expect(m.scale <= most + 1e-3, `${at}: scale ${m.scale} exceeds the room (${most.toFixed(3)})`);
+  if (most >= 1) expect(m.scale >= 1 && Math.abs(m.scale * 4 - Math.round(m.scale * 4)) < 1e-3 && m.scale + 0.25 > most,
+                        `${at}: scale ${m.scale} for a room of ${most.toFixed(3)}: not the largest quarter step`);
+  else expect(m.scale > most - 0.02 || m.scale === 0.2, `${at}: scale ${m.scale} leaves room unused (${most.toFixed(3)})`);
+  expect(m.box[0] >= -0.5 && m.box[0] + m.box[2] <= m.innerW + 0.5, `${at}: the window sticks out sideways: ${m.box}`);
+  expect(m.scrollW <= m.innerW, `${at}: the page scrolls sideways (${m.scrollW} > ${m.innerW})`);
+}
+const inView = (b, h, w) => b && b.y >= -0.5 && b.y + b.height <= h + 0.5 && b.x >= -0.5 && b.x + b.width <= w + 0.5;
+
+const tests = {
+  // Both pages at every size: the window fills its room, and the digits
+  // grow with the room (at 1920 x 1080 at least 2.25 times as drawn).
+  async fuellen(unused, browser) {
+    const report = [];
+    for (const size of SIZES) for (const file of [program, zeitleiste]) {
+      const { context, page, errors } = await openAt(browser, file, size);
+      try {
+        const at = `${size[0]} ${file === program ? 'Programm' : 'Zeitleiste'}`;
+        const m = await measure(page);
+        checkScale(m, at);
+        expect(inView({ x: m.box[0], y: m.box[1], width: m.box[2], height: m.box[3] }, m.innerH, m.innerW) || size[4] && file === program,
+               `${at}: the window is not wholly in view: ${m.box}`);
+        report.push(`${at}: Maßstab ${m.scale.toFixed(2)}, Ziffern ${m.digit.toFixed(1)} px`);
+        if (size[1] === 1920) expect(m.scale >= 2.25, `${at}: scale ${m.scale} at 1920 x 1080`);
+        expect(errors.length === 0, `${at}: page errors: ${errors.join('; ')}`);
+      } finally {
+        await context.close();
+      }
+    }
+    console.log(report.join('\n'));
+  },
+
+  // "Vollbild" and the key F: in full screen at 1920 x 1080 the window takes
+  // the whole screen's room (no bar, no padding), F again leaves it; in the
+  // row's field F is a letter.
+  async vollbild(unused, browser) {
+    for (const file of [program, zeitleiste]) {
+      const { context, page, errors } = await openAt(browser, file, SIZES[0]);
+      try {
+        const at = file === program ? 'Programm' : 'Zeitleiste';
+        const before = await measure(page);
+        await page.keyboard.press('f');
+        await page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: 5000 });
+        await settle(page);
+        const m = await measure(page);
+        // The program's window has the whole screen; the Zeitleiste's picture
+        // the screen's height and what the column beside it leaves.
+        expectEqual(file === program ? m.room : m.room[1] + 16, file === program ? [1920, 1080] : 1080, `${at}: the room in full screen`);
+        expect(m.room[0] >= 1920 - 300 - 32, `${at}: the room in full screen: ${m.room}`);
+        checkScale(m, `${at} full screen`);
+        expect(m.scale >= before.scale, `${at}: full screen makes the window smaller`);
+        console.log(`${at} Vollbild 1920x1080: Maßstab ${m.scale}, Ziffern ${m.digit.toFixed(1)} px`);
+        expect(!(await page.getByRole('button', { name: 'Vollbild beenden' }).isVisible()), `${at}: the bar stays in full screen`);
+        await page.keyboard.press('f');
+        await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 });
+        await page.getByRole('button', { name: 'Vollbild' }).click();
+        await page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: 5000 });
+        await page.evaluate(() => document.exitFullscreen());
+        await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 });
+        if (file === zeitleiste) {
+          await page.locator('#zl-reihe').fill('');
+          await page.locator('#zl-reihe').press('f');
+          expectEqual(await page.evaluate(() => [!!document.fullscreenElement, document.getElementById('zl-reihe').value]),
+                      [false, 'f'], 'F in the row field');
+        }
+        expect(errors.length === 0, `${at}: page errors: ${errors.join('; ')}`);
+      } finally {
+        await context.close();
+      }
+    }
+  },
+
+  // A card question of Auswählen Sort at each size: the question, its
+  // answers (the cards themselves) and the verdict after answering stand
+  // in view together with the cards, without scrolling; axe finds nothing.
+  async frageImBlick(unused, browser) {
+    for (const size of SIZES) {
+      const { context, page, errors } = await openAt(browser, zeitleiste, size, `#verfahren=2&reihe=${START.join(',')}&t=0&vorhersage=1`);
+      try {
+        const at = size[0];
+        await page.locator('#zl-tempo').selectOption('16');
+        await page.evaluate(() => zeitleiste.abspielen());
+        expect(await nextQuestion(page) !== null, `${at}: no question`);
+        await settle(page);
+        await page.screenshot({ path: `/tmp/klassenzimmer-${size[1]}x${size[2]}.png` });
+        const scrollY = await page.evaluate(() => scrollY);
+        expectEqual(scrollY, 0, `${at}: the page scrolled for the question`);
+        const m = await measure(page);
+        checkScale(m, at);
+        expect(m.cards[0] >= 0 && m.cards[1] <= m.innerH, `${at}: cards out of view: ${m.cards}`);
+        const q = await page.locator('#zl-frage').boundingBox();
+        expect(inView(q, m.innerH, m.innerW), `${at}: the question box out of view: ${JSON.stringify(q)}`);
+        const fenster = { x: m.box[0], y: m.box[1], width: m.box[2], height: m.box[3] };
+        expect(q.y >= fenster.y + fenster.height - 0.5 || q.x >= fenster.x + fenster.width - 0.5,
+               `${at}: the question box lies over the picture`);
+        expectEqual(await axeViolations(page), [], `${at}: axe at the question`);
+        await answerBy(traceJs, page, 2, START, false);
+        await page.screenshot({ path: `/tmp/klassenzimmer-urteil-${size[1]}x${size[2]}.png` });
+        const u = await page.locator('#zl-urteil').boundingBox();
+        expect(inView(u, m.innerH, m.innerW), `${at}: the verdict out of view: ${JSON.stringify(u)}`);
+        expect(errors.length === 0, `${at}: page errors: ${errors.join('; ')}`);
+      } finally {
+        await context.close();
+      }
+    }
+  },
+
+  // The keyboard path from the first Tab: Tab reaches the Vorhersage check
+  // box, Space ticks it (and plays nothing); Space on Abspielen clicks it,
+  // on Pause clicks that; without a control in focus Space plays.
+  async leertaste(unused, browser) {
+    const { context, page, errors } = await openAt(browser, zeitleiste, SIZES[1]);
+    try {
+      await page.evaluate(() => document.activeElement && document.activeElement.blur());
+      let n = 0;
+      for (; n < 60 && (await page.evaluate(() => document.activeElement.id)) !== 'zl-vorhersage'; n++) await page.keyboard.press('Tab');
+      expect(n < 60, 'Tab never reaches the Vorhersage check box');
+      await page.keyboard.press('Space');
+      await settle(page);
+      expectEqual(await page.evaluate(() => [document.getElementById('zl-vorhersage').checked, zeitleiste.stand.spielt]),
+                  [true, false], 'Space on the check box: ticked, not playing');
+      await page.keyboard.press('Space');
+      expectEqual(await page.locator('#zl-vorhersage').isChecked(), false, 'Space again unticks it');
+      await page.locator('#zl-abspielen').focus();
+      await page.keyboard.press('Space');
+      expectEqual(await page.evaluate(() => zeitleiste.stand.spielt), true, 'Space on Abspielen plays');
+      await page.keyboard.press('Space');
+      expectEqual(await page.evaluate(() => zeitleiste.stand.spielt), true, 'Space on Abspielen again does not pause');
+      await page.locator('#zl-pause').focus();
+      await page.keyboard.press('Space');
+      expectEqual(await page.evaluate(() => zeitleiste.stand.spielt), false, 'Space on Pause pauses');
+      await page.evaluate(() => document.activeElement.blur());
+      await page.keyboard.press('Space');
+      expectEqual(await page.evaluate(() => zeitleiste.stand.spielt), true, 'Space with no control in focus plays');
+      expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
+    } finally {
+      await context.close();
+    }
+  },
+};
+
+const browser = await launch();
+const started = Date.now();
+// Each test opens its own pages at its sizes.
+const failed = await runTests(browser, tests, only, async () => ({ context: { close: async () => {} }, page: null, errors: [] }));
+await browser.close();
+console.log(`klassenzimmer: ${((Date.now() - started) / 1000).toFixed(1)} s`);
+process.exitCode = failed ? 1 : 0;
