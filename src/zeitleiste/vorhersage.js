@@ -121,9 +121,14 @@
       // jumps to a heading there); in a toolbar it hands them to the page.
       bild().setAttribute('role', 'toolbar');
       bild().setAttribute('aria-labelledby', 'zl-frage-text');
-      $('zl-frage-wahl').textContent = (f.anzahl === 2
-        ? 'Zwei Karten wählen (eine Karte, die mit sich selbst tauscht, zweimal): '
-        : 'Eine Karte wählen: ') + 'Pfeiltasten und Eingabe, oder die Ziffer des Platzes (0 für Platz 10).';
+      // The hint names what the device has: taps on a touch screen alone,
+      // keys where there is a keyboard and mouse.
+      var tippen = matchMedia('(pointer: coarse)').matches && !matchMedia('(any-pointer: fine)').matches;
+      $('zl-frage-wahl').textContent = tippen
+        ? (f.anzahl === 2 ? 'Zwei Karten antippen (eine Karte, die mit sich selbst tauscht, zweimal).'
+                          : 'Eine Karte antippen.')
+        : (f.anzahl === 2 ? 'Zwei Karten wählen (eine Karte, die mit sich selbst tauscht, zweimal): '
+                          : 'Eine Karte wählen: ') + 'Pfeiltasten und Eingabe, oder die Ziffer des Platzes (0 für Platz 10).';
     }
     erste.focus({ preventScroll: true });
     v.messung.push(performance.now() - v.angehaltenUm);

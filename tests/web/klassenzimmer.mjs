@@ -159,6 +159,9 @@ const tests = {
         expect(q.y >= fenster.y + fenster.height - 0.5 || q.x >= fenster.x + fenster.width - 0.5,
                `${at}: the question box lies over the picture`);
         expectEqual(await axeViolations(page), [], `${at}: axe at the question`);
+        // The hint names what the device has: taps on a phone, keys elsewhere.
+        const hint = await page.locator('#zl-frage-wahl').textContent();
+        expect(size[4] ? hint === 'Eine Karte antippen.' : /Pfeiltasten/.test(hint), `${at}: the hint says ${hint}`);
         await answerBy(traceJs, page, 2, START, false);
         await page.screenshot({ path: `/tmp/klassenzimmer-urteil-${size[1]}x${size[2]}.png` });
         const u = await page.locator('#zl-urteil').boundingBox();

@@ -175,7 +175,7 @@ const tests = {
   // the picture; the arrows step, Space plays and pauses.
   async nurTastatur(page) {
     const names = ['Verfahren', 'Reihe', 'Übernehmen', 'Startreihe', 'sortiert', 'absteigend', 'alle gleich',
-                   'zufällig', 'Abspielen', 'Pause', 'Tempo', 'Schritt zurück', 'Zeit', 'Schritt vor'];
+                   'zufällig', 'Abspielen', 'Pause', 'Tempo', 'Schritt zurück', 'Zeit', 'Schritt vor', 'Vollbild'];
     const focusName = () => page.evaluate(() => {
       const a = document.activeElement;
       if (!a || a === document.body) return null;
@@ -191,6 +191,7 @@ const tests = {
     await page.keyboard.press('Tab');
     expect(!(await page.evaluate(() => document.querySelector('#gd-root').contains(document.activeElement))),
            'Tab does not enter the picture');
+    await page.keyboard.press('Shift+Tab');
     await page.keyboard.press('Shift+Tab');
     await page.keyboard.press('Shift+Tab');
     expectEqual(await focusName(), 'Zeit', 'Shift+Tab back to the slider');
@@ -210,12 +211,13 @@ const tests = {
     const paused = await sliderValue(page);
     await page.waitForTimeout(300);
     expectEqual(await sliderValue(page), paused, 'Space pauses');
-    // On a button Space plays and pauses too, instead of clicking it.
+    // On a button Space does what the button does: Schritt vor steps once.
     await page.getByRole('button', { name: 'Schritt vor' }).focus();
+    const next = await page.evaluate((p) => zeitleiste.stand.leiste.moments.find((m) => m > p), paused);
     await page.keyboard.press('Space');
-    await page.waitForFunction((p) => Number(document.getElementById('zl-zeit').value) > p + 50, paused,
-                               { timeout: 5000 });
-    await page.keyboard.press('Space');
+    expectEqual(await sliderValue(page), next, 'Space on Schritt vor: one step');
+    await page.waitForTimeout(300);
+    expectEqual(await sliderValue(page), next, 'Space on Schritt vor: not playing');
     // A new setup is computed by running the program's form in the page:
     // the focus stays on the control that asked for it.
     for (const [name, key, row] of [['absteigend', 'Enter', ABSTEIGEND], ['sortiert', 'Enter', SORTIERT]]) {
