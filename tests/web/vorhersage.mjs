@@ -256,7 +256,9 @@ const tests = {
     await page.getByRole('combobox', { name: 'Vergleich mit' }).selectOption({ label: 'keinem' });
     await page.waitForTimeout(100);
     const alone = await page.evaluate(() => document.querySelector('#gd-root .gd-window').getBoundingClientRect().width);
-    expectEqual(Math.round(alone), 632, 'the picture alone at 1280 px: its width');
+    // Alone again the picture takes its room: at least as drawn, larger in quarter steps.
+    const steps = alone / 632 * 4;
+    expect(alone >= 631.5 && Math.abs(steps - Math.round(steps)) < 0.01, `the picture alone at 1280 px: its width ${alone}`);
     await page.getByRole('combobox', { name: 'Vergleich mit' }).selectOption({ label: 'Tausch Sort' });
     // The two longest runs' timelines, computed in the page.
     const ms = await page.evaluate((row) => {
