@@ -175,7 +175,7 @@
           ' tauschen: von links hält die Suche bei ' + B(q.a) + ', nicht kleiner als der Pivot ' + P +
           ', von rechts bei ' + B(q.b) + ', nicht größer.';
     }
-    return { ok: ok, text: (ok ? 'Richtig: ' : 'Nicht ganz: ') + text };
+    return { ok: ok, text: (ok ? 'Richtig: ' : 'Falsch: ') + text };
   }
 
   // The score of the questions asked, each with richtig true/false once

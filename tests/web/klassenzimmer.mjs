@@ -173,6 +173,62 @@ const tests = {
     }
   },
 
+  // A wrong answer and the end at each size: the verdict says "Falsch"
+  // with a sign and a colour other than a right one's; at the end (the
+  // slider taken to the run's end) the score and the list of mistakes stand
+  // in view with the cards; "Ansehen" shows the moment the question was
+  // asked at again. axe finds nothing at the end.
+  async endeImBlick(unused, browser) {
+    for (const size of SIZES) {
+      const { context, page, errors } = await openAt(browser, zeitleiste, size, `#verfahren=2&reihe=${START.join(',')}&t=0&vorhersage=1`);
+      try {
+        const at = size[0];
+        await page.locator('#zl-tempo').selectOption('16');
+        await page.evaluate(() => zeitleiste.abspielen());
+        expect(await nextQuestion(page) !== null, `${at}: no question`);
+        const asked = await page.evaluate(() => Number(document.getElementById('zl-zeit').value));
+        const question = await page.locator('#zl-frage-text').textContent();
+        await answerBy(traceJs, page, 2, START, false);
+        const look = () => page.locator('#zl-urteil').evaluate((e) => {
+          const cs = getComputedStyle(e), b = getComputedStyle(e, '::before');
+          return { text: e.textContent, colour: cs.color, edge: cs.borderLeftColor, sign: b.content };
+        });
+        const wrong = await look();
+        expect(wrong.text.startsWith('Falsch: ') && /\u2718/.test(wrong.sign), `${at}: the wrong verdict: ${JSON.stringify(wrong)}`);
+        await page.evaluate(() => { zeitleiste.pause(); zeitleiste.zeige(zeitleiste.stand.leiste.ende); });
+        await settle(page);
+        const m = await measure(page);
+        expectEqual(await page.evaluate(() => scrollY), 0, `${at}: the page scrolled for the end`);
+        expect(m.cards[0] >= 0 && m.cards[1] <= m.innerH, `${at}: cards out of view at the end: ${m.cards}`);
+        const score = await page.locator('#zl-punkte').boundingBox();
+        expect(inView(score, m.innerH, m.innerW), `${at}: the score out of view: ${JSON.stringify(score)}`);
+        expect(/^0 von \d+ richtig/.test(await page.locator('#zl-punkte').textContent()), `${at}: the score`);
+        const items = page.locator('#zl-fehlerliste li');
+        expectEqual(await items.count(), 1, `${at}: mistakes listed`);
+        expect((await items.first().textContent()).startsWith(question), `${at}: the mistake names its question`);
+        const ansehen = items.first().getByRole('button', { name: /^Ansehen/ });
+        expect(inView(await ansehen.boundingBox(), m.innerH, m.innerW), `${at}: Ansehen out of view`);
+        expectEqual(await axeViolations(page), [], `${at}: axe at the end`);
+        await page.screenshot({ path: `/tmp/klassenzimmer-ende-${size[1]}x${size[2]}.png` });
+        if (size[4]) await ansehen.tap(); else await ansehen.click();
+        expectEqual(await page.evaluate(() => Number(document.getElementById('zl-zeit').value)), asked, `${at}: Ansehen shows the question's moment`);
+        if (size[1] === 1920) {
+          // A right answer looks otherwise: its own sign and colour.
+          await page.evaluate(() => { zeitleiste.zeige(0); });
+          await page.locator('#zl-nochmal').click();
+          expect(await nextQuestion(page) !== null, `${at}: no question after Nochmal`);
+          await answerBy(traceJs, page, 2, START, true);
+          const right = await look();
+          expect(right.text.startsWith('Richtig: ') && /\u2714/.test(right.sign) && right.colour !== wrong.colour && right.edge !== wrong.edge,
+                 `${at}: right and wrong alike: ${JSON.stringify([right, wrong])}`);
+        }
+        expect(errors.length === 0, `${at}: page errors: ${errors.join('; ')}`);
+      } finally {
+        await context.close();
+      }
+    }
+  },
+
   // The keyboard path from the first Tab: Tab reaches the Vorhersage check
   // box, Space ticks it (and plays nothing); Space on Abspielen clicks it,
   // on Pause clicks that; without a control in focus Space plays.

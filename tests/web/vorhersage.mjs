@@ -56,7 +56,7 @@ async function whole(page, v, row, extra = '', pattern = [true, false]) {
     // Read where it is seen: at tempo 16 the next question, a few
     // milliseconds on, clears it.
     const verdict = await (await page.waitForFunction(() => document.getElementById('zl-urteil').textContent || null)).jsonValue();
-    expect(verdict.startsWith(a.right ? 'Richtig: ' : 'Nicht ganz: '), `${text} answered ${a.right}: ${verdict}`);
+    expect(verdict.startsWith(a.right ? 'Richtig: ' : 'Falsch: '), `${text} answered ${a.right}: ${verdict}`);
     asked++;
     if (a.right) right++;
     kinds.add(a.kind);
@@ -140,7 +140,7 @@ const tests = {
     expectEqual(text, 'Welche Karte ist die kleinste ab Platz 1?', 'the first question on equal cards');
     await page.keyboard.press('1');
     expectEqual(await page.locator('#zl-urteil').textContent(),
-                'Nicht ganz: 25 auf Platz 1 ist auch die kleinste, aber bei gleichen Zahlen nimmt Auswählen Sort die ' +
+                'Falsch: 25 auf Platz 1 ist auch die kleinste, aber bei gleichen Zahlen nimmt Auswählen Sort die ' +
                 'rechte, auf Platz 10.', 'the verdict on an equal card');
   },
 
@@ -173,7 +173,7 @@ const tests = {
     expectEqual(await page.getByRole('button', { name: 'Karte 33 auf Platz 2' }).getAttribute('aria-pressed'), 'true',
                 'the first pick is pressed');
     await page.keyboard.press('0');
-    expect((await page.locator('#zl-urteil').textContent()).startsWith('Nicht ganz: 35 auf Platz 1 und 10 auf Platz 10'),
+    expect((await page.locator('#zl-urteil').textContent()).startsWith('Falsch: 35 auf Platz 1 und 10 auf Platz 10'),
            await page.locator('#zl-urteil').textContent());
     expectEqual(await page.getByRole('button', { name: /^Karte / }).count(), 0, 'after the answer the cards are no buttons');
     expectEqual(await page.getByRole('toolbar').count(), 0, 'after the answer no toolbar');
