@@ -93,6 +93,25 @@
     if (location.hash !== h) history.replaceState(null, '', h);
   }
 
+  // The sentence for the eye at time t, from everything the narrator had to
+  // tell, none left out: the latest pass (or range, or the run's begin or
+  // end) with all told at its time, then the latest step after it.
+  function stufe(art) { return art === 'lauf' || art === 'neuer lauf' ? 3 : art === 'durchgang' || art === 'teilung' ? 2 : 1; }
+  function augenSatz(t) {
+    var a = s.leiste.schritte || [], k = bisZu(a, t, 0), teile = [], i;
+    var p = k;
+    while (p >= 0 && stufe(a[p][1]) < 2) p--;
+    if (p >= 0) {
+      for (i = p; i > 0 && a[i - 1][0] === a[p][0]; i--);
+      for (; i <= p; i++) teile.push(a[i][2]);
+    }
+    if (k > p) {
+      for (i = k; i - 1 > p && a[i - 1][0] === a[k][0]; i--);
+      for (; i <= k; i++) teile.push(a[i][2]);
+    }
+    return teile.join(' ');
+  }
+
   // Shows virtual time t: the picture of the latest moment at or before it,
   // the slider, the time and the sentence said last.
   function zeige(t) {
@@ -112,9 +131,13 @@
     zeit.setAttribute('aria-valuetext', sekunden(s.zeit).replace(' s', ' Sekunden') + ' von ' +
                       sekunden(s.laenge).replace(' s', ''));
     $('zl-anzeige').textContent = text;
+    // The screen reader hears the narrator's sentences as it said them,
+    // thinned to keep pace with speech; the eye reads the whole step.
     var k = bisZu(s.leiste.saetze, s.zeit, 0);
     var satz = k >= 0 ? s.leiste.saetze[k][1] : '';
-    if (satz !== s.satz) { $('zl-satz').textContent = satz; s.satz = satz; }
+    if (satz !== s.satz) { $('zl-ansage').textContent = satz; s.satz = satz; }
+    var auge = augenSatz(s.zeit);
+    if (auge !== s.auge) { $('zl-satz').textContent = auge; s.auge = auge; }
     fuerZusaetze('zeige', s.zeit);
   }
 
@@ -139,6 +162,7 @@
     $('zl-reihe').value = s.reihe.join(',');
     s.gezeigt = -1;
     s.satz = null;
+    s.auge = null;
     zeige(t);
     adresse();
     return true;

@@ -7,7 +7,7 @@
 // Run: node tests/web/klassenzimmer.mjs BUILD_WEB_DIR [test names]
 import { join } from 'node:path';
 import { launch, pageUrl, expect, expectEqual, runTests, axeViolations } from './browser.mjs';
-import { nextQuestion, answer as answerBy } from './fragen.mjs';
+import { nextQuestion, answer as answerBy, timeline as timelineOf } from './fragen.mjs';
 
 const dir = process.argv[2] || 'build-web';
 const only = process.argv.slice(3);
@@ -199,6 +199,9 @@ const tests = {
         await settle(page);
         const m = await measure(page);
         expectEqual(await page.evaluate(() => scrollY), 0, `${at}: the page scrolled for the end`);
+        expect(m.scrollW <= m.innerW, `${at}: the page scrolls sideways at the end (${m.scrollW} > ${m.innerW})`);
+        const rights = await page.locator('#zl-fehlerliste li').evaluateAll((els) => els.map((e) => e.getBoundingClientRect().right));
+        expect(rights.every((r) => r <= m.innerW + 0.5), `${at}: a mistake runs off the screen: ${rights}`);
         expect(m.cards[0] >= 0 && m.cards[1] <= m.innerH, `${at}: cards out of view at the end: ${m.cards}`);
         const score = await page.locator('#zl-punkte').boundingBox();
         expect(inView(score, m.innerH, m.innerW), `${at}: the score out of view: ${JSON.stringify(score)}`);
@@ -226,6 +229,40 @@ const tests = {
       } finally {
         await context.close();
       }
+    }
+  },
+
+  // The line under the picture names every pass: at each pass the trace
+  // driver reports (and at each Quick Sort range) it says that pass's
+  // number (the range's bounds, the whole row's pivot); it is
+  // no live region, the screen reader's line is another.
+  async satzFuersAuge(unused, browser) {
+    const { context, page, errors } = await openAt(browser, zeitleiste, SIZES[1]);
+    try {
+      const line = page.locator('#zl-satz');
+      expectEqual(await line.getAttribute('aria-live'), null, 'the line for the eye is not read out as it changes');
+      expectEqual(await page.locator('#zl-ansage').getAttribute('aria-live'), 'polite', 'the live region');
+      for (const [v, row] of [[3, START], [0, START], [2, START], [4, START]]) {
+        await page.evaluate(([v, row]) => { location.hash = `#verfahren=${v}&reihe=${row.join(',')}&t=0`; }, [v, row]);
+        await page.waitForFunction((v) => zeitleiste.stand.verfahren === v && zeitleiste.stand.zeit === 0, v);
+        const events = timelineOf(traceJs, v, row);
+        const marks = events.filter((e) => e.pass !== undefined || e.range).map((e) => [e.t, e.pass !== undefined ? `Durchgang ${e.pass + 1}` : e.range[0] === 0 && e.range[1] === 9 ? 'Pivot' : `Bereich ${e.range[0] + 1} bis ${e.range[1] + 1}`]);
+        const moments = await page.evaluate(() => zeitleiste.stand.leiste.moments);
+        let checked = 0;
+        for (const [t, words] of marks.slice(0, 12)) {
+          // The first moment at or after the report's time.
+          const m = moments.find((x) => x >= t);
+          await page.evaluate((m) => zeitleiste.zeige(m), m);
+          const text = await line.textContent();
+          if (v === 4 && words.startsWith('Durchgang')) continue;  // Quick Sort names its ranges
+          expect(text.includes(words), `procedure ${v} at ${m} ms: "${text}" does not say ${words}`);
+          checked++;
+        }
+        expect(checked >= 5, `procedure ${v}: only ${checked} passes checked`);
+      }
+      expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
+    } finally {
+      await context.close();
     }
   },
 

@@ -262,12 +262,12 @@ const tests = {
     expectEqual((await picture(page)).slice(0, 10).map((c) => c[0]), START, 'the start row instead');
   },
 
-  // The narrator's sentence of the moment stands under the picture in a
-  // polite live region: at the start the procedure begins, at the end it is
-  // done with the row read out as the picture shows it; in between, the
-  // latest sentence said by then.
+  // The narrator's sentence of the moment is in a polite live region: at
+  // the start the procedure begins, at the end it is done with the row read
+  // out as the picture shows it; in between, the latest sentence said by
+  // then. (The line for the eye under the picture: klassenzimmer.mjs.)
   async satzZumMoment(page) {
-    const line = page.locator('#zl-satz');
+    const line = page.locator('#zl-ansage');
     expectEqual(await line.getAttribute('aria-live'), 'polite', 'the caption line is a polite live region');
     for (const [v, row] of [[4, ABSTEIGEND], [1, START], [3, SORTIERT]]) {
       const name = ITEMS[v];
