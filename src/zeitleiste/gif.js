@@ -217,7 +217,11 @@
     balken.hidden = false;
     balken.value = 0;
     meldung.textContent = 'Das GIF entsteht …';
-    var name = $('zl-verfahren').selectedOptions[0].text.toLowerCase().replace(/ /g, '-').replace('ä', 'ae').replace('ü', 'ue') + '.gif';
+    // The name says the procedure and, for a part, its seconds: a part and
+    // the whole run are different files.
+    var ganz = t[0] === 0 && t[1] === st.leiste.ende;
+    var name = $('zl-verfahren').selectedOptions[0].text.toLowerCase().replace(/ /g, '-').replace('ä', 'ae').replace('ü', 'ue') +
+               (ganz ? '' : '-' + Math.round(t[0] / 1000) + 's-' + Math.round(t[1] / 1000) + 's') + '.gif';
     var start = performance.now();
     return kodiere(frames, scale, function (k, n) { balken.value = k / n; }).then(function (gifDatei) {
       knopf.disabled = false;

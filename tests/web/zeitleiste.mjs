@@ -490,9 +490,11 @@ const desktopGif = join(dir, '..', 'build', 'sortierverfahren-gif');
 tests.gifSpeichern = async (page) => {
   const tmp = mkdtempSync(join(tmpdir(), 'zl-gif-'));
   try {
+    const names = [];
     const save = async (name) => {
       const [download] = await Promise.all([page.waitForEvent('download', { timeout: 60000 }),
                                             page.getByRole('button', { name: 'Als GIF speichern' }).click()]);
+      names.push(download.suggestedFilename());
       const file = join(tmp, name);
       await download.saveAs(file);
       return file;
@@ -539,6 +541,9 @@ tests.gifSpeichern = async (page) => {
     expectEqual(await page.locator('#zl-gif-teil').textContent(), 'von 20,0 s bis 50,0 s', 'the part marked end first');
     const back = gifFigures(await save('teil-rueckwaerts.gif'));
     expectEqual([back.frames, back.ms, back.bytes], [part.frames, part.ms, part.bytes], 'marked end first');
+    // The file's name says the procedure, and for a part its seconds.
+    expectEqual(names, ['tausch-sort.gif', 'tausch-sort.gif', 'quick-sort.gif', 'tausch-sort-20s-50s.gif', 'tausch-sort-20s-50s.gif'],
+                'the files\' names');
   } finally {
     rmSync(tmp, { recursive: true, force: true });
   }
