@@ -266,6 +266,39 @@ const tests = {
     }
   },
 
+  // The counters' note says what is counted, and its claims hold for the
+  // trace driver's run: Auswählen Sort's comparisons are 45 and one of the
+  // first card with itself in each of its 9 passes; Tausch Sort compares all
+  // nine pairs of neighbours in each pass; Einfügen Sort counts shifts.
+  async zaehlerHinweis(unused, browser) {
+    const { context, page, errors } = await openAt(browser, zeitleiste, SIZES[1]);
+    try {
+      for (const [v, check] of [
+        [2, (ev) => ev.filter((e) => e.compare).length === 45 + ev.filter((e) => e.pass !== undefined).length &&
+                    ev.filter((e) => e.compare && e.compare[0] === e.compare[1]).length === 9],
+        [0, (ev) => ev.filter((e) => e.compare).length === 9 * ev.filter((e) => e.pass !== undefined).length &&
+                    ev.every((e) => !e.compare || Math.abs(e.compare[0] - e.compare[1]) === 1)],
+        [3, (ev) => ev.every((e) => !e.swap || Math.abs(e.swap[0] - e.swap[1]) === 1)],
+      ]) {
+        await page.evaluate((v) => { location.hash = `#verfahren=${v}&t=1000000`; }, v);
+        await page.waitForFunction((v) => zeitleiste.stand.verfahren === v, v);
+        const events = timelineOf(traceJs, v, START);
+        expect(check(events), `procedure ${v}: the note's claim does not hold for the run`);
+        const note = await page.locator('#zl-zaehler-hinweis').textContent();
+        const line = await page.locator('#zl-zaehler').textContent();
+        const swaps = events.filter((e) => e.swap).length, compares = events.filter((e) => e.compare).length;
+        expectEqual(line, `Vergleiche: ${compares} · ${v === 3 ? 'Verschiebungen' : 'Vertauschungen'}: ${swaps}`, `procedure ${v}: the counters`);
+        expect(v !== 2 || note.includes('9 Vergleiche mehr als die 45'), `Auswählen Sort's note: ${note}`);
+        expect(v !== 3 || note.includes('Verschiebung'), `Einfügen Sort's note: ${note}`);
+        expect(v !== 0 || note.includes('neun Nachbarpaare'), `Tausch Sort's note: ${note}`);
+      }
+      expectEqual(await axeViolations(page), [], 'axe with the note');
+      expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
+    } finally {
+      await context.close();
+    }
+  },
+
   // The keyboard path from the first Tab: Tab reaches the Vorhersage check
   // box, Space ticks it (and plays nothing); Space on Abspielen clicks it,
   // on Pause clicks that; without a control in focus Space plays.

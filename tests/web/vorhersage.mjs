@@ -86,11 +86,13 @@ const tests = {
         const at = Math.min(t, end);
         const c = count(events, 'compare', at), x = count(events, 'swap', at);
         const what = `procedure ${v} at ${t}`;
-        expectEqual(await page.locator('#zl-zaehler').textContent(), `Vergleiche: ${c} · Vertauschungen: ${x}`, what);
+        // Einfügen Sort moves its cards: its exchanges are shifts.
+        const wort = v === 3 ? 'Verschiebungen' : 'Vertauschungen';
+        expectEqual(await page.locator('#zl-zaehler').textContent(), `Vergleiche: ${c} · ${wort}: ${x}`, what);
         expect((await page.evaluate(() => location.hash)).includes(`&vergleiche=${c}&vertauschungen=${x}`),
                `${what}: the address`);
         expect((await page.locator('#zl-zeit').getAttribute('aria-valuetext'))
-          .endsWith(`, Vergleiche: ${c}, Vertauschungen: ${x}`), `${what}: the slider's text`);
+          .endsWith(`, Vergleiche: ${c}, ${wort}: ${x}`), `${what}: the slider's text`);
       }
       // One step back from a comparison counts it back.
       const c = events.filter((e) => e.compare)[3].t;
@@ -99,7 +101,7 @@ const tests = {
       const t = await sliderValue(page);
       expect(count(events, 'compare', t) < count(events, 'compare', c), `procedure ${v}: the step back passes a comparison`);
       expectEqual(await page.locator('#zl-zaehler').textContent(),
-                  `Vergleiche: ${count(events, 'compare', t)} · Vertauschungen: ${count(events, 'swap', t)}`,
+                  `Vergleiche: ${count(events, 'compare', t)} · ${v === 3 ? 'Verschiebungen' : 'Vertauschungen'}: ${count(events, 'swap', t)}`,
                   `procedure ${v}: one step back from ${c} to ${t}`);
     }
   },

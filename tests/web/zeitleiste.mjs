@@ -428,7 +428,7 @@ tests.zeitAlsText = async (page) => {
   const check = async (t, end, what) => {
     const text = await slider.getAttribute('aria-valuetext');
     const zeit = `${sec(t)} Sekunden von ${sec(end)}`;
-    expect(text.startsWith(zeit) && /^(, Vergleiche: \d+, Vertauschungen: \d+)?$/.test(text.slice(zeit.length)),
+    expect(text.startsWith(zeit) && /^(, Vergleiche: \d+, (Vertauschungen|Verschiebungen): \d+)?$/.test(text.slice(zeit.length)),
            `${what}: the slider's text is "${text}", expected "${zeit}" and the counters`);
   };
   let end;
