@@ -298,6 +298,7 @@
       }
     });
     $('zl-vollbild').addEventListener('click', vollbild);
+    $('zl-link').addEventListener('click', linkKopieren);
     if (!document.fullscreenEnabled) $('zl-vollbild').hidden = true;
     document.addEventListener('fullscreenchange', function () {
       $('zl-vollbild').textContent = document.fullscreenElement ? 'Vollbild beenden' : 'Vollbild';
@@ -332,6 +333,17 @@
     });
     ausAdresse();
     document.body.dataset.bereit = '1';
+  }
+
+  // The address of the moment shown, without the counters (they follow from
+  // the moment), to the clipboard; the page says what it copied, or, where
+  // the browser allows no copying, shows the link to copy by hand.
+  function linkKopieren() {
+    var link = location.href.replace(/#.*$/, '') + eigeneAdresse().replace(/&vergleiche=[0-9]+&vertauschungen=[0-9]+/, '');
+    var meldung = $('zl-link-meldung');
+    var von = Promise.resolve().then(function () { return navigator.clipboard.writeText(link); });
+    von.then(function () { meldung.textContent = 'Link kopiert: ' + link; },
+             function () { meldung.textContent = 'Der Browser lässt nicht kopieren. Der Link zum Kopieren: ' + link; });
   }
 
   function vollbild() {

@@ -299,6 +299,32 @@ const tests = {
     }
   },
 
+  // "Link kopieren": the clipboard holds the page's address at the moment
+  // shown, with procedure, row, time and the Vorhersage, without the
+  // counters; the page says so; the link opens that moment again.
+  async linkKopieren(unused, browser) {
+    const { context, page, errors } = await openAt(browser, zeitleiste, SIZES[1],
+                                                   '#verfahren=4&reihe=35,33,30,25,24,20,18,18,12,10&t=12345&vorhersage=1');
+    try {
+      await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+      await page.getByRole('button', { name: 'Link kopieren' }).click();
+      await page.waitForFunction(() => document.getElementById('zl-link-meldung').textContent !== '');
+      const copied = await page.evaluate(() => navigator.clipboard.readText());
+      const base = pageUrl(zeitleiste);
+      const shown = await page.evaluate(() => Number(document.getElementById('zl-zeit').value));
+      expectEqual(copied, `${base}#verfahren=4&reihe=35,33,30,25,24,20,18,18,12,10&t=${shown}&vorhersage=1`, 'the link');
+      expectEqual(await page.locator('#zl-link-meldung').textContent(), `Link kopiert: ${copied}`, 'the message');
+      await page.goto('about:blank');
+      await page.goto(copied);
+      await page.waitForFunction(() => document.body.dataset.bereit === '1', null, { timeout: 10000 });
+      expectEqual(await page.evaluate(() => [zeitleiste.stand.verfahren, zeitleiste.stand.zeit, document.getElementById('zl-vorhersage').checked]),
+                  [4, shown, true], 'the link opens the moment');
+      expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
+    } finally {
+      await context.close();
+    }
+  },
+
   // The keyboard path from the first Tab: Tab reaches the Vorhersage check
   // box, Space ticks it (and plays nothing); Space on Abspielen clicks it,
   // on Pause clicks that; without a control in focus Space plays.
