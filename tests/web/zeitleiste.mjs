@@ -549,6 +549,48 @@ tests.gifSpeichern = async (page) => {
   }
 };
 
+// "Bild speichern" at 12 s of Einfügen Sort at scale 2: the PNG, decoded,
+// is the picture of the desktop exporter's frame of that moment (at scale
+// 2), by the same measures as the GIF below: the coloured parts in the same
+// places, at least 85 % of the pixels equal; its name says the moment.
+tests.bildSpeichern = async (page) => {
+  const tmp = mkdtempSync(join(tmpdir(), 'zl-png-'));
+  try {
+    await goTo(page, address(3, START, 12000));
+    await page.getByRole('combobox', { name: 'Maßstab' }).selectOption({ label: '2 ×' });
+    const [download] = await Promise.all([page.waitForEvent('download', { timeout: 60000 }),
+                                          page.getByRole('button', { name: 'Bild speichern' }).click()]);
+    expectEqual(download.suggestedFilename(), 'einfuegen-sort-12,0s.png', 'the file\'s name');
+    const mine = join(tmp, 'bild.png'), desk = join(tmp, 'desktop.gif');
+    await download.saveAs(mine);
+    const r = spawnSync(desktopGif, ['--scale', '2', 'einfuegen', desk], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+    expect(r.status === 0, `${desktopGif}: ${r.stderr}`);
+    const py = spawnSync('/usr/bin/python3', ['-c', `
+import sys
+from PIL import Image
+png = Image.open(sys.argv[1]); assert png.format == 'PNG'
+im = Image.open(sys.argv[2]); t = 0; frame = None
+while True:
+    if t <= 12000: frame = im.convert('RGB').copy()
+    t += im.info.get('duration', 0)
+    try: im.seek(im.tell() + 1)
+    except EOFError: break
+pa, pb = list(png.convert('RGB').getdata()), list(frame.getdata())
+C = {(255, 0, 0), (0, 255, 0), (0, 255, 255)}
+ca = [p in C for p in pa]; cb = [p in C for p in pb]
+print(png.size[0], png.size[1], frame.size[0], frame.size[1], sum(1 for x, y in zip(ca, cb) if x or y),
+      sum(1 for x, y in zip(ca, cb) if x != y), sum(1 for x, y in zip(pa, pb) if x == y) / len(pa))`, mine, desk]);
+    expect(py.status === 0, `Pillow: ${py.stderr}`);
+    const [w1, h1, w2, h2, union, apart, same] = py.stdout.toString().trim().split(' ').map(Number);
+    console.log(`     PNG at 12 s: coloured ${union} px, ${apart} apart; ${(100 * same).toFixed(1)} % of pixels equal`);
+    expectEqual([w1, h1], [w2, h2], 'the picture size at scale 2');
+    expect(union > 0 && apart <= 0.25 * union, `the coloured parts ${apart} of ${union} px apart`);
+    expect(same >= 0.85, `${(100 * same).toFixed(1)} % of the pixels equal`);
+  } finally {
+    rmSync(tmp, { recursive: true, force: true });
+  }
+};
+
 // The page's GIF at scale 2 beside the desktop exporter's at scale 2, frame
 // by frame at the same moments: the pointers and the coloured cards (the
 // pixels of pure red, lime and aqua) stand in the same places (at most a
