@@ -325,6 +325,61 @@ const tests = {
     }
   },
 
+  // Vergleich at 1920 x 1080 and 1280 x 720: both pictures titled with
+  // their procedure, at the same scale and height, their counters at the
+  // same height, nothing of the second cut off in its frame, each end said
+  // once; at the later end a table of both with the trace driver's totals.
+  async vergleich(unused, browser) {
+    const ABSTEIGEND = ['35', '33', '30', '25', '24', '20', '18', '18', '12', '10'];
+    for (const [name, width, height] of [['1920x1080', 1920, 1080], ['1280x720', 1280, 720]]) {
+      const { context, page, errors } = await openAt(browser, zeitleiste, [name, width, height, 1, false],
+                                                     `#verfahren=4&reihe=${ABSTEIGEND.join(',')}&t=0&vergleich=3`);
+      try {
+        const quick = timelineOf(traceJs, 4, ABSTEIGEND), einf = timelineOf(traceJs, 3, ABSTEIGEND);
+        const endOf = (ev) => ev.filter((e) => e.run === 'end' && e.depth === 1)[0].t;
+        const later = Math.max(endOf(quick), endOf(einf));
+        await page.waitForFunction((e) => Number(document.getElementById('zl-zeit').max) === e, later, { timeout: 10000 });
+        const frame = page.frames().find((f) => f.url().includes('bild=1'));
+        await frame.waitForFunction(() => document.body.dataset.bereit === '1');
+        await settle(page);
+        const left = await page.evaluate(() => {
+          const w = document.querySelector('#gd-root .gd-window').getBoundingClientRect();
+          return { top: w.top, width: w.width, zaehler: document.getElementById('zl-zaehler').getBoundingClientRect().top,
+                   titel: document.getElementById('zl-erstes-titel').textContent };
+        });
+        const box = await page.locator('#zl-vergleich-bild').boundingBox();
+        const right = await frame.evaluate(() => {
+          const w = document.querySelector('#gd-root .gd-window').getBoundingClientRect();
+          return { top: w.top, width: w.width, zaehler: document.getElementById('zl-zaehler').getBoundingClientRect().top,
+                   cut: document.documentElement.scrollHeight > innerHeight || document.documentElement.scrollWidth > innerWidth };
+        });
+        const at = `${name}: ${JSON.stringify([left, right, box])}`;
+        expectEqual([left.titel, await page.locator('#zl-vergleich-titel').textContent()], ['Quick Sort', 'Einfügen Sort'], `${name}: the titles`);
+        expect(Math.abs(left.top - (box.y + right.top)) <= 1, `${at}: the pictures out of line`);
+        expect(Math.abs(left.width - right.width) <= 1, `${at}: the pictures at other scales`);
+        expect(Math.abs(left.zaehler - (box.y + right.zaehler)) <= 2, `${at}: the counters at other heights`);
+        expect(!right.cut, `${at}: the second picture's frame cuts it off`);
+        // Each end once on the screen.
+        const text = await page.evaluate(() => document.body.innerText) + await frame.evaluate(() => document.body.innerText);
+        for (const n of ['Quick Sort', 'Einfügen Sort'])
+          expectEqual(text.split(`${n} endet nach`).length - 1, 1, `${name}: how often the end of ${n} is said`);
+        expect(await page.locator('#zl-vergleich-summe').isHidden(), `${name}: the table before the end`);
+        await page.evaluate((t) => zeitleiste.zeige(t), later);
+        const rows = await page.locator('#zl-vergleich-summe tbody tr').evaluateAll((trs) => trs.map((tr) => [...tr.children].map((c) => c.textContent)));
+        const sec = (ms) => (ms / 1000).toFixed(1).replace('.', ',') + ' s';
+        const n = (ev, k) => ev.filter((e) => e[k]).length;
+        expectEqual(rows, [['Quick Sort', String(n(quick, 'compare')), `${n(quick, 'swap')} Vertauschungen`, sec(endOf(quick))],
+                           ['Einfügen Sort', String(n(einf, 'compare')), `${n(einf, 'swap')} Verschiebungen`, sec(endOf(einf))]],
+                    `${name}: the table of both`);
+        expectEqual(await axeViolations(page), [], `${name}: axe with the table`);
+        await page.screenshot({ path: `/tmp/klassenzimmer-vergleich-${width}x${height}.png` });
+        expect(errors.length === 0, `${name}: page errors: ${errors.join('; ')}`);
+      } finally {
+        await context.close();
+      }
+    }
+  },
+
   // The keyboard path from the first Tab: Tab reaches the Vorhersage check
   // box, Space ticks it (and plays nothing); Space on Abspielen clicks it,
   // on Pause clicks that; without a control in focus Space plays.

@@ -44,7 +44,8 @@ mergeInto(LibraryManager.library, {
     // Fits each shown window to the room it has as a whole: scaled, never
     // rearranged, to the width of the page (and in landscape or when drawn
     // larger, to the height of the screen too; a root marked data-gd-raum
-    // gives its own box as the room). Larger than drawn only in quarter
+    // gives its own box as the room, data-gd-hoechstens a largest scale).
+    // Larger than drawn only in quarter
     // steps, so that its edges stay sharp. On a coarse pointer each
     // control takes taps from at least TARGET CSS pixels square around it
     // (fenster.css), which in the window's own pixels is TARGET / scale.
@@ -61,7 +62,7 @@ mergeInto(LibraryManager.library, {
         if (!W || !H) return;
         var s = availW / W;
         if (landscape || box || s > 1) s = Math.min(s, availH / H);
-        s = s > 1 ? Math.floor(s * 4) / 4 : Math.max(s, 0.2);
+        s = s > 1 ? Math.floor(Math.min(s, Number(GD.root.dataset.gdHoechstens) || s) * 4) / 4 : Math.max(s, 0.2);
         w.style.transform = s !== 1 ? 'scale(' + s + ')' : '';
         w.style.transformOrigin = '0 0';
         // A transform leaves the layout as it was: the margins give the page
