@@ -14,6 +14,7 @@
 using namespace vcl;
 
 std::function<void(const TSatz&)> Erzaehlt;
+std::function<void(const std::string&, const std::string&, std::uint32_t)> Gemeint;
 
 namespace {
 
@@ -271,6 +272,7 @@ private:
         if (!s.Text.empty()) Sage(s.Text, s.rang, Art);
     }
     void Sage(const std::string& Text, Rang r, const std::string& Art) {
+        if (Gemeint) Gemeint(Text, Art, GetTickCount());
         const std::int64_t t = Jetzt();
         offen_.erase(std::remove_if(offen_.begin(), offen_.end(),
                                     [&](const Meldung& m) {

@@ -35,6 +35,12 @@ void Erzaehler(TForm1& Form);
 // program never sets it; tests and harnesses do.
 extern std::function<void(const TSatz&)> Erzaehlt;
 
+// Hears every sentence the narrator has to tell, at the tick count of the
+// step it tells of, with its kind ("lauf", "neuer lauf", "durchgang",
+// "teilung", "zug", "vergleich"), before speech's pace leaves any out: what
+// a page shows for the eye. The program never sets it.
+extern std::function<void(const std::string& Text, const std::string& Art, std::uint32_t Tick)> Gemeint;
+
 // How long German speech takes for Text, in milliseconds: the narrator's
 // estimate, with numbers counted as spoken words.
 std::int32_t Sprechdauer(const std::string& Text);

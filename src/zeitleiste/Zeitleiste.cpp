@@ -67,6 +67,12 @@ struct Meldung {
     int a, b, c;
 };
 
+// A sentence the narrator has to tell, at the time of its step, of its kind.
+struct Schritt {
+    std::uint64_t t;
+    std::string art, text;
+};
+
 struct Zeitleiste {
     Stand anfang;                        // as the form was created
     std::vector<Schreiben> writes;       // in the order of the run
@@ -74,6 +80,7 @@ struct Zeitleiste {
     std::vector<std::uint64_t> moments;  // 0 and each time at which the picture changes
     std::vector<Satz> saetze;            // the sentences, in the order said
     std::vector<Meldung> meldungen;      // the procedures' reports, in the order made
+    std::vector<Schritt> schritte;       // every sentence of the narrator, at its step, none left out
     std::uint64_t ende = 0;              // the run's end
 };
 
@@ -123,7 +130,6 @@ std::map<std::string, std::string> Beschriftungen(const std::vector<std::string>
     return captions;
 }
 
-
 }  // namespace
 
 extern "C" {
@@ -145,6 +151,9 @@ EMSCRIPTEN_KEEPALIVE int zl_rechne(int item, const char* row) {
     // What the narrator says during the run, at the time it says it (the
     // clock starts at tick 0, so ticks are the run's milliseconds).
     Erzaehlt = [&leiste](const TSatz& satz) { leiste.saetze.push_back({satz.Gesagt, satz.Text}); };
+    Gemeint = [&leiste](const std::string& text, const std::string& art, std::uint32_t tick) {
+        leiste.schritte.push_back({tick, art, text});
+    };
     // The texts follow the slot table, which the run exchanges without a
     // write: they are taken from the run's form as they change.
     std::array<vcl::TControl*, 12> lauf{};
@@ -175,6 +184,7 @@ EMSCRIPTEN_KEEPALIVE int zl_rechne(int item, const char* row) {
         if (art != nullptr) leiste.meldungen.push_back({e.t, art, e.a, e.b, e.c});
     });
     Erzaehlt = nullptr;
+    Gemeint = nullptr;
     SetzeTabelle(tabelle);
 
     // The picture: the same form, created with the same row, as the run's
@@ -255,7 +265,7 @@ EMSCRIPTEN_KEEPALIVE const char* zl_stand(double t) {
 }
 
 // The timeline as the page needs it: {"ende":ms,"moments":[ms...],"saetze":[[ms,"text"]...],
-// "meldungen":[[ms,"art",a,b,c]...]}.
+// "schritte":[[ms,"art","text"]...],"meldungen":[[ms,"art",a,b,c]...]}.
 EMSCRIPTEN_KEEPALIVE const char* zl_leiste() {
     gJson = "{\"ende\":" + std::to_string(gLeiste.ende) + ",\"moments\":[";
     for (std::size_t i = 0; i < gLeiste.moments.size(); ++i)
@@ -264,6 +274,10 @@ EMSCRIPTEN_KEEPALIVE const char* zl_leiste() {
     for (std::size_t i = 0; i < gLeiste.saetze.size(); ++i)
         gJson += std::string(i ? "," : "") + "[" + std::to_string(gLeiste.saetze[i].t) + "," +
                  trace::Quote(gLeiste.saetze[i].text) + "]";
+    gJson += "],\"schritte\":[";
+    for (std::size_t i = 0; i < gLeiste.schritte.size(); ++i)
+        gJson += std::string(i ? "," : "") + "[" + std::to_string(gLeiste.schritte[i].t) + "," +
+                 trace::Quote(gLeiste.schritte[i].art) + "," + trace::Quote(gLeiste.schritte[i].text) + "]";
     gJson += "],\"meldungen\":[";
     for (std::size_t i = 0; i < gLeiste.meldungen.size(); ++i) {
         const Meldung& m = gLeiste.meldungen[i];

@@ -158,13 +158,16 @@
       if (z === i) text = X + ' bleibt auf Platz ' + (i + 1) + ': ' + B(i - 1) + ' davor ist ' +
                           (B(i - 1) === X ? 'gleich, nicht größer.' : 'nicht größer.');
       else if (z === 0) text = X + ' kommt auf Platz 1: alle Karten davor sind größer.';
-      else text = X + ' kommt auf Platz ' + (z + 1) + ': die Karten von Platz ' + (z + 1) + ' bis ' + i +
-                  ' sind größer, ' + B(z - 1) + ' auf Platz ' + z + ' ist ' +
-                  (B(z - 1) === X ? 'gleich, nicht größer.' : 'nicht größer.');
+      else text = X + ' kommt auf Platz ' + (z + 1) + ': ' +
+                  (z + 1 === i ? B(z) + ' auf Platz ' + i + ' ist größer, '
+                               : 'die Karten auf den Plätzen ' + (z + 1) + ' bis ' + i + ' sind größer, ') +
+                  B(z - 1) + ' auf Platz ' + z + ' ist ' + (B(z - 1) === X ? 'gleich, nicht größer.' : 'nicht größer.');
     } else if (q.art === 'pivot') {
       ok = wahl[0] === q.pivot;
-      text = 'Der Pivot liegt auf Platz ' + (q.pivot + 1) + ', in der Mitte von Platz ' + (q.lo + 1) + ' bis ' +
-             (q.hi + 1) + ((q.lo + q.hi) % 2 ? ', abgerundet.' : '.');
+      text = 'Der Pivot liegt auf Platz ' + (q.pivot + 1) + ((q.lo + q.hi) % 2
+        ? ': Der Bereich von Platz ' + (q.lo + 1) + ' bis ' + (q.hi + 1) + ' hat zwei mittlere Plätze, ' +
+          'und Quick Sort nimmt den linken.'
+        : ', in der Mitte des Bereichs von Platz ' + (q.lo + 1) + ' bis ' + (q.hi + 1) + '.');
     } else {
       var w = wahl.slice().sort(function (x, y) { return x - y; });
       ok = w[0] === Math.min(q.a, q.b) && w[1] === Math.max(q.a, q.b);
@@ -175,7 +178,7 @@
           ' tauschen: von links hält die Suche bei ' + B(q.a) + ', nicht kleiner als der Pivot ' + P +
           ', von rechts bei ' + B(q.b) + ', nicht größer.';
     }
-    return { ok: ok, text: (ok ? 'Richtig: ' : 'Nicht ganz: ') + text };
+    return { ok: ok, text: (ok ? 'Richtig: ' : 'Falsch: ') + text };
   }
 
   // The score of the questions asked, each with richtig true/false once

@@ -217,7 +217,10 @@
     balken.hidden = false;
     balken.value = 0;
     meldung.textContent = 'Das GIF entsteht …';
-    var name = $('zl-verfahren').selectedOptions[0].text.toLowerCase().replace(/ /g, '-').replace('ä', 'ae').replace('ü', 'ue') + '.gif';
+    // The name says the procedure and, for a part, its seconds: a part and
+    // the whole run are different files.
+    var ganz = t[0] === 0 && t[1] === st.leiste.ende;
+    var name = dateiName() + (ganz ? '' : '-' + Math.round(t[0] / 1000) + 's-' + Math.round(t[1] / 1000) + 's') + '.gif';
     var start = performance.now();
     return kodiere(frames, scale, function (k, n) { balken.value = k / n; }).then(function (gifDatei) {
       knopf.disabled = false;
@@ -238,7 +241,38 @@
     });
   }
 
+  // "Bild speichern": the moment shown as a PNG, painted as a GIF frame is
+  // (the same picture, in full colour), at the scale chosen.
+  function dateiName() {
+    return $('zl-verfahren').selectedOptions[0].text.toLowerCase().replace(/ /g, '-').replace('ä', 'ae').replace('ü', 'ue');
+  }
+  function bildSpeichern() {
+    var a = aufbau(), scale = Number($('zl-gif-massstab').value), t = zeitleiste.stand.zeit;
+    var canvas = document.createElement('canvas');
+    canvas.width = a.width * scale;
+    canvas.height = a.height * scale;
+    var g = canvas.getContext('2d');
+    g.setTransform(scale, 0, 0, scale, 0, 0);
+    male(g, a, stand(t));
+    var name = dateiName() + '-' + sekunden(t) + 's.png';
+    return new Promise(function (fertig) {
+      canvas.toBlob(function (blob) {
+        var url = URL.createObjectURL(blob);
+        var link = document.createElement('a');
+        link.href = url;
+        link.download = name;
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+        $('zl-gif-meldung').textContent = 'Bild gespeichert: ' + name + '.';
+        fertig(name);
+      }, 'image/png');
+    });
+  }
+
   function start() {
+    $('zl-bild').addEventListener('click', bildSpeichern);
     $('zl-marke-a').addEventListener('click', function () { marken.a = zeitleiste.stand.zeit; zeigeTeil(); });
     $('zl-marke-b').addEventListener('click', function () { marken.b = zeitleiste.stand.zeit; zeigeTeil(); });
     $('zl-marken-weg').addEventListener('click', function () { marken.a = marken.b = null; zeigeTeil(); });

@@ -31,7 +31,53 @@
     var seite = document.querySelector('.zl-seite');
     if (seite.classList.contains('zl-verglichen') === an) return;
     seite.classList.toggle('zl-verglichen', an);
+    // Beside a second picture the first takes its width, not the screen's
+    // height, and no more than drawn, as the second does: both stand at
+    // the same scale, in line.
+    var root = $('gd-root');
+    if (an) { delete root.dataset.gdRaum; root.dataset.gdHoechstens = '1'; }
+    else { root.dataset.gdRaum = ''; delete root.dataset.gdHoechstens; }
     window.dispatchEvent(new Event('resize'));
+  }
+
+  // The whole run's comparisons and exchanges, from the procedure's reports.
+  function zahlen() {
+    var z = { vergleiche: 0, tausche: 0 };
+    zl.stand.leiste.meldungen.forEach(function (m) {
+      if (m[1] === 'compare') z.vergleiche++;
+      else if (m[1] === 'swap') z.tausche++;
+    });
+    return z;
+  }
+
+  // When both runs have ended: a small table of the two, for the discussion.
+  function summe() {
+    var ort = $('zl-vergleich-summe');
+    var fertig = c.mit >= 0 && c.anderes && c.anderesEnde > 0 && zl.stand.zeit >= Math.max(c.eigenesEnde, c.anderesEnde);
+    if (!fertig) { if (!ort.hidden) { ort.hidden = true; ort.textContent = ''; } return; }
+    if (!ort.hidden) return;
+    var eigen = zahlen(), v = zl.stand.verfahren;
+    var wort = function (n) { return n === 3 ? 'Verschiebungen' : 'Vertauschungen'; };
+    var tabelle = document.createElement('table');
+    tabelle.className = 'zl-tabelle zl-summe';
+    var titel = tabelle.createCaption();
+    titel.textContent = 'Beide Läufe zusammen';
+    var kopf = tabelle.createTHead().insertRow();
+    ['Verfahren', 'Vergleiche', wort(v) === wort(c.mit) ? wort(v) : 'Vertauschungen oder Verschiebungen', 'Dauer']
+      .forEach(function (t) { var th = document.createElement('th'); th.scope = 'col'; th.textContent = t; kopf.appendChild(th); });
+    var rumpf = tabelle.createTBody();
+    [[v, eigen, c.eigenesEnde], [c.mit, c.anderes, c.anderesEnde]].forEach(function (r) {
+      var z = rumpf.insertRow();
+      var th = document.createElement('th');
+      th.scope = 'row';
+      th.textContent = NAMEN[r[0]];
+      z.appendChild(th);
+      [String(r[1].vergleiche), r[1].tausche + (wort(v) === wort(c.mit) ? '' : ' ' + wort(r[0])), sekunden(r[2])]
+        .forEach(function (t) { z.insertCell().textContent = t; });
+    });
+    ort.textContent = '';
+    ort.appendChild(tabelle);
+    ort.hidden = false;
   }
 
   function zeigeVergleich() {
@@ -45,7 +91,8 @@
     }
     box.hidden = false;
     anordnen(true);
-    $('zl-vergleich-titel').textContent = 'Vergleich: ' + NAMEN[c.mit];
+    $('zl-vergleich-titel').textContent = NAMEN[c.mit];
+    $('zl-erstes-titel').textContent = NAMEN[zl.stand.verfahren];
     if (!c.frame) {
       c.frame = document.createElement('iframe');
       c.frame.id = 'zl-vergleich-bild';
@@ -59,7 +106,9 @@
     if (ohneZeit(q) !== ohneZeit(c.quelle)) {
       // Until the new run says its end, no end of the one before is shown.
       c.anderesEnde = 0;
+      c.anderes = null;
       $('zl-vergleich-ende').textContent = '';
+      summe();
       c.frame.src = q;
       c.quelle = q;
     }
@@ -70,6 +119,7 @@
     c.bild = true;
     zl.nurBild = true;
     document.documentElement.classList.add('zl-nur-bild');
+    document.getElementById('gd-root').dataset.gdHoechstens = '1';
     window.addEventListener('message', function (ev) {
       if (ev.source !== window.parent || !ev.data || ev.data.zl !== 'zeige') return;
       zl.zeige(ev.data.t);
@@ -79,12 +129,13 @@
   zl.zusaetze.push({
     gerechnet: function () {
       c.eigenesEnde = zl.stand.leiste.ende;
-      if (c.bild) window.parent.postMessage({ zl: 'ende', ende: c.eigenesEnde }, '*');
+      if (c.bild) window.parent.postMessage({ zl: 'ende', ende: c.eigenesEnde, zahlen: zahlen() }, '*');
       else zeigeVergleich();
       ende();
     },
     zeige: function (t) {
       if (c.frame && c.frame.contentWindow) c.frame.contentWindow.postMessage({ zl: 'zeige', t: t }, '*');
+      if (!c.bild) summe();
     },
     adresse: function () { return c.bild ? '&bild=1' : c.mit >= 0 ? '&vergleich=' + c.mit : ''; },
     ausAdresse: function (p) {
@@ -96,6 +147,7 @@
   window.addEventListener('message', function (ev) {
     if (c.bild || !c.frame || ev.source !== c.frame.contentWindow || !ev.data || ev.data.zl !== 'ende') return;
     c.anderesEnde = ev.data.ende;
+    c.anderes = ev.data.zahlen;
     $('zl-vergleich-ende').textContent = NAMEN[c.mit] + ' endet nach ' + sekunden(c.anderesEnde) + '.';
     ende();
     zl.zeige(zl.stand.zeit);

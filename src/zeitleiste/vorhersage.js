@@ -39,8 +39,9 @@
   function frisch() {
     v.alle.forEach(function (q) { delete q.richtig; q.uebersprungen = false; });
     v.gemeldet = false;
-    $('zl-urteil').textContent = '';
+    urteil(null);
     $('zl-ergebnis').hidden = true;
+    $('zl-fehlerliste').textContent = '';
   }
 
   // A new run, or the same one computed again (an address that changes
@@ -89,7 +90,8 @@
     v.form = f;
     var antworten = $('zl-antworten');
     antworten.textContent = '';
-    $('zl-urteil').textContent = '';
+    // The verdict on the answer before stays beside the new question until
+    // the student answers it: at a high tempo the next question comes at once.
     $('zl-frage').hidden = false;
     $('zl-frage-text').textContent = f.text;
     var erste;
@@ -108,6 +110,7 @@
       for (var k = f.von; k <= f.bis; k++) {
         var e = ks[v.platz[k]];
         e.dataset.zlName = e.getAttribute('aria-label') || '';
+        e.dataset.zlRolle = e.getAttribute('role') || '';
         e.dataset.zlPlatz = String(k);
         e.setAttribute('role', 'button');
         e.setAttribute('aria-label', 'Karte ' + beschriftung(k) + ' auf Platz ' + (k + 1));
@@ -121,11 +124,16 @@
       // jumps to a heading there); in a toolbar it hands them to the page.
       bild().setAttribute('role', 'toolbar');
       bild().setAttribute('aria-labelledby', 'zl-frage-text');
-      $('zl-frage-wahl').textContent = (f.anzahl === 2
-        ? 'Zwei Karten wählen (eine Karte, die mit sich selbst tauscht, zweimal): '
-        : 'Eine Karte wählen: ') + 'Pfeiltasten und Eingabe, oder die Ziffer des Platzes (0 für Platz 10).';
+      // The hint names what the device has: taps on a touch screen alone,
+      // keys where there is a keyboard and mouse.
+      var tippen = matchMedia('(pointer: coarse)').matches && !matchMedia('(any-pointer: fine)').matches;
+      $('zl-frage-wahl').textContent = tippen
+        ? (f.anzahl === 2 ? 'Zwei Karten antippen (eine Karte, die mit sich selbst tauscht, zweimal).'
+                          : 'Eine Karte antippen.')
+        : (f.anzahl === 2 ? 'Zwei Karten wählen (eine Karte, die mit sich selbst tauscht, zweimal): '
+                          : 'Eine Karte wählen: ') + 'Pfeiltasten und Eingabe, oder die Ziffer des Platzes (0 für Platz 10).';
     }
-    erste.focus();
+    erste.focus({ preventScroll: true });
     v.messung.push(performance.now() - v.angehaltenUm);
   }
 
@@ -137,7 +145,9 @@
     }
     karten().forEach(function (e) {
       if (!e.classList.contains('zl-karte')) return;
-      e.removeAttribute('role');
+      // The card gets back the role it had: without it its name would be lost.
+      if (e.dataset.zlRolle) e.setAttribute('role', e.dataset.zlRolle); else e.removeAttribute('role');
+      delete e.dataset.zlRolle;
       e.removeAttribute('tabindex');
       e.removeAttribute('aria-pressed');
       e.classList.remove('zl-karte', 'zl-gewaehlt');
@@ -155,7 +165,7 @@
     v.offen = null;
     $('zl-frage').hidden = true;
     $('zl-antworten').textContent = '';
-    if (fokus) $('zl-pause').focus();
+    if (fokus) $('zl-pause').focus({ preventScroll: true });
   }
 
   function antworte(wahl) {
@@ -164,13 +174,23 @@
     var beginn = performance.now();
     var u = F.urteile(q, wahl, beschriftung);
     q.richtig = u.ok;
+    q.frage = v.form.text;
+    q.urteil = u.text;
     schliesse();
-    $('zl-urteil').textContent = u.text;
+    urteil(u);
     v.urteilMessung.push(performance.now() - beginn);
     melde(false);
     // The last decision can come at the run's very end; a Vergleich may play on.
     if (zl.stand.zeit >= zl.stand.leiste.ende) zumEnde();
     if (zl.stand.zeit < zl.stand.laenge) zl.abspielen();
+  }
+
+  // Right and wrong told apart by the word, a sign and a colour.
+  function urteil(u) {
+    var e = $('zl-urteil');
+    e.textContent = u ? u.text : '';
+    e.classList.toggle('zl-richtig', !!u && u.ok);
+    e.classList.toggle('zl-falsch', !!u && !u.ok);
   }
 
   function waehleKarte(k) {
@@ -252,8 +272,33 @@
     schliesse();
     uebergehe(Infinity);
     $('zl-punkte').textContent = F.ergebnisText(F.wertung(v.fragen));
+    fehlerliste();
     $('zl-ergebnis').hidden = false;
     melde(true);
+  }
+
+  // The end lists the wrong answers, each with its question, its verdict
+  // and "Ansehen", which shows its moment again.
+  function fehlerliste() {
+    var liste = $('zl-fehlerliste');
+    liste.textContent = '';
+    v.fragen.filter(function (q) { return q.richtig === false; }).forEach(function (q) {
+      var li = document.createElement('li');
+      var b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = 'Ansehen';
+      b.setAttribute('aria-label', 'Ansehen: ' + q.frage);
+      b.addEventListener('click', function () {
+        zl.pause();
+        zl.zeige(q.stop);
+        zl.adresse();
+      });
+      var t = document.createElement('span');
+      t.textContent = q.frage + ' ' + q.urteil;
+      li.append(t, ' ', b);
+      liste.appendChild(li);
+    });
+    liste.hidden = !liste.firstChild;
   }
 
   function nochmal() {
@@ -261,7 +306,7 @@
     frisch();
     zl.zeige(0);
     zl.adresse();
-    $('zl-pause').focus();
+    $('zl-pause').focus({ preventScroll: true });
     zl.abspielen();
   }
 
@@ -271,7 +316,7 @@
     schliesse();
     waehle();
     if (v.an) uebergehe(zl.stand.zeit);
-    if (!v.an) { $('zl-ergebnis').hidden = true; $('zl-urteil').textContent = ''; }
+    if (!v.an) { $('zl-ergebnis').hidden = true; urteil(null); }
     zl.adresse();
   }
 
@@ -318,7 +363,7 @@
       var reihe = [];
       for (var i = 0; i < 10; i++) reihe.push(String(10 + Math.floor(Math.random() * 90)));
       zl.setzeReihe(reihe);
-      $('zl-pause').focus();
+      $('zl-pause').focus({ preventScroll: true });
       zl.abspielen();
     });
     $('gd-root').addEventListener('click', function (ev) {

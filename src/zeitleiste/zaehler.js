@@ -1,4 +1,5 @@
-// The counters of the Zeitleiste: "Vergleiche: N · Vertauschungen: M" up
+// The counters of the Zeitleiste: "Vergleiche: N · Vertauschungen: M"
+// ("Verschiebungen" in Einfügen Sort) up
 // to the moment shown, counted from the procedures' own reports of the run
 // (a comparison, an exchange of two slots), so stepping back counts back.
 // They stand under the picture, in the address and in the slider's text.
@@ -18,6 +19,20 @@
     return lo;
   }
 
+  // Einfügen Sort moves a card place by place: its exchanges of two slots
+  // are shifts.
+  function wortFuer(v) { return v === 3 ? 'Verschiebungen' : 'Vertauschungen'; }
+  // What is counted, and why a count may differ from a textbook's.
+  var HINWEISE = [
+    'Gezählt wird jeder Vergleich zweier Nachbarn und jeder Tausch. Tausch Sort vergleicht in jedem Durchgang alle ' +
+      'neun Nachbarpaare, auch am schon sortierten Ende: darum mehr Vergleiche als im Lehrbuch.',
+    'Gezählt wird jeder Vergleich zweier Nachbarn und jeder Tausch.',
+    'Gezählt wird jeder Vergleich und jeder Tausch. Zu Beginn jedes Durchgangs vergleicht Auswählen Sort die erste ' +
+      'Karte auch mit sich selbst: darum 9 Vergleiche mehr als die 45 im Lehrbuch.',
+    'Gezählt wird jeder Vergleich und jede Verschiebung einer Karte um einen Platz nach links.',
+    'Gezählt wird jeder Vergleich mit dem Pivot, auch der des Pivots mit sich selbst, und jeder Tausch zweier Karten.',
+  ];
+
   zl.zusaetze.push({
     gerechnet: function () {
       vergleiche = [];
@@ -29,14 +44,17 @@
     },
     zeige: function (t) {
       jetzt = { vergleiche: bis(vergleiche, t), vertauschungen: bis(vertauschungen, t) };
-      var text = 'Vergleiche: ' + jetzt.vergleiche + ' · Vertauschungen: ' + jetzt.vertauschungen;
+      var wort = wortFuer(zl.stand.verfahren);
+      var text = 'Vergleiche: ' + jetzt.vergleiche + ' · ' + wort + ': ' + jetzt.vertauschungen;
+      var hinweis = document.getElementById('zl-zaehler-hinweis');
+      if (hinweis && hinweis.textContent !== HINWEISE[zl.stand.verfahren]) hinweis.textContent = HINWEISE[zl.stand.verfahren];
       var zeile = document.getElementById('zl-zaehler');
       if (zeile.textContent !== text) zeile.textContent = text;
       // The slider's text is written afresh by each showing: the counts follow it.
       var regler = document.getElementById('zl-zeit');
       var wert = regler.getAttribute('aria-valuetext') || '';
       regler.setAttribute('aria-valuetext', wert + ', Vergleiche: ' + jetzt.vergleiche +
-                          ', Vertauschungen: ' + jetzt.vertauschungen);
+                          ', ' + wort + ': ' + jetzt.vertauschungen);
     },
     adresse: function () {
       var t = zl.stand.zeit;
@@ -44,4 +62,5 @@
     },
   });
   zl.zaehler = function () { return jetzt; };
+  zl.zaehlerWort = wortFuer;
 })();

@@ -93,6 +93,25 @@
     if (location.hash !== h) history.replaceState(null, '', h);
   }
 
+  // The sentence for the eye at time t, from everything the narrator had to
+  // tell, none left out: the latest pass (or range, or the run's begin or
+  // end) with all told at its time, then the latest step after it.
+  function stufe(art) { return art === 'lauf' || art === 'neuer lauf' ? 3 : art === 'durchgang' || art === 'teilung' ? 2 : 1; }
+  function augenSatz(t) {
+    var a = s.leiste.schritte || [], k = bisZu(a, t, 0), teile = [], i;
+    var p = k;
+    while (p >= 0 && stufe(a[p][1]) < 2) p--;
+    if (p >= 0) {
+      for (i = p; i > 0 && a[i - 1][0] === a[p][0]; i--);
+      for (; i <= p; i++) teile.push(a[i][2]);
+    }
+    if (k > p) {
+      for (i = k; i - 1 > p && a[i - 1][0] === a[k][0]; i--);
+      for (; i <= k; i++) teile.push(a[i][2]);
+    }
+    return teile.join(' ');
+  }
+
   // Shows virtual time t: the picture of the latest moment at or before it,
   // the slider, the time and the sentence said last.
   function zeige(t) {
@@ -112,9 +131,13 @@
     zeit.setAttribute('aria-valuetext', sekunden(s.zeit).replace(' s', ' Sekunden') + ' von ' +
                       sekunden(s.laenge).replace(' s', ''));
     $('zl-anzeige').textContent = text;
+    // The screen reader hears the narrator's sentences as it said them,
+    // thinned to keep pace with speech; the eye reads the whole step.
     var k = bisZu(s.leiste.saetze, s.zeit, 0);
     var satz = k >= 0 ? s.leiste.saetze[k][1] : '';
-    if (satz !== s.satz) { $('zl-satz').textContent = satz; s.satz = satz; }
+    if (satz !== s.satz) { $('zl-ansage').textContent = satz; s.satz = satz; }
+    var auge = augenSatz(s.zeit);
+    if (auge !== s.auge) { $('zl-satz').textContent = auge; s.auge = auge; }
     fuerZusaetze('zeige', s.zeit);
   }
 
@@ -139,6 +162,7 @@
     $('zl-reihe').value = s.reihe.join(',');
     s.gezeigt = -1;
     s.satz = null;
+    s.auge = null;
     zeige(t);
     adresse();
     return true;
@@ -247,12 +271,19 @@
     $('zl-vor').addEventListener('click', function () { schritt(1); });
     $('zl-tempo').addEventListener('change', function () { s.tempo = Number(this.value); });
     $('zl-zeit').addEventListener('input', function () { pause(); zeige(Number(this.value)); });
-    // Space plays and pauses, the arrows step; in the row's field and in the
-    // lists they keep their own meaning.
-    var eigen = function (e) { return e && (e.id === 'zl-reihe' || e.tagName === 'SELECT'); };
+    // Space plays and pauses, the arrows step, F turns full screen on and
+    // off, but only where no control takes the key itself: the row's field
+    // and the lists take every key, a button, check box or summary takes
+    // Space (and F is a letter for none of those).
+    var eigen = function (e) { return e && (e.id === 'zl-reihe' || e.tagName === 'SELECT' || e.isContentEditable); };
+    var nimmtLeertaste = function (e) {
+      return e && (e.tagName === 'BUTTON' || e.tagName === 'SUMMARY' || e.tagName === 'A' ||
+                   (e.tagName === 'INPUT' && (e.type === 'checkbox' || e.type === 'radio')));
+    };
     document.addEventListener('keydown', function (ev) {
       if (ev.altKey || ev.ctrlKey || ev.metaKey || eigen(ev.target)) return;
       if (ev.key === ' ') {
+        if (nimmtLeertaste(ev.target)) return;
         ev.preventDefault();
         if (!ev.repeat) { if (s.spielt) pause(); else abspielen(); }
       } else if (ev.key === 'ArrowLeft' || ev.key === 'ArrowDown') {
@@ -261,12 +292,32 @@
       } else if (ev.key === 'ArrowRight' || ev.key === 'ArrowUp') {
         ev.preventDefault();
         schritt(1);
+      } else if ((ev.key === 'f' || ev.key === 'F') && !ev.repeat) {
+        ev.preventDefault();
+        vollbild();
       }
     });
-    // A button would also take Space as a click when the key goes up.
-    document.addEventListener('keyup', function (ev) {
-      if (ev.key === ' ' && !eigen(ev.target)) ev.preventDefault();
+    $('zl-vollbild').addEventListener('click', vollbild);
+    $('zl-link').addEventListener('click', linkKopieren);
+    if (!document.fullscreenEnabled) $('zl-vollbild').hidden = true;
+    document.addEventListener('fullscreenchange', function () {
+      $('zl-vollbild').textContent = document.fullscreenElement ? 'Vollbild beenden' : 'Vollbild';
     });
+    // The stage takes the screen's height less the bar above it: the
+    // picture is fitted to that room (library.js) whenever the bar's height
+    // changes.
+    if (!window.zeitleiste.nurBild) $('gd-root').dataset.gdRaum = '';
+    var leiste = document.querySelector('.zl-leiste');
+    var leisteMessen = function () {
+      var oben = leiste.getBoundingClientRect().top < document.querySelector('.zl-buehne').getBoundingClientRect().top;
+      var h = oben ? leiste.offsetHeight + 'px' : '0px';
+      if (document.documentElement.style.getPropertyValue('--zl-leiste') === h) return;
+      document.documentElement.style.setProperty('--zl-leiste', h);
+      window.dispatchEvent(new Event('resize'));
+    };
+    if (window.ResizeObserver) new ResizeObserver(leisteMessen).observe(leiste);
+    window.addEventListener('resize', leisteMessen);
+    leisteMessen();
     // A hidden tab gets no frames: the Zeitleiste pauses and stays where it
     // was, instead of jumping by the time it was away.
     document.addEventListener('visibilitychange', function () {
@@ -282,6 +333,23 @@
     });
     ausAdresse();
     document.body.dataset.bereit = '1';
+  }
+
+  // The address of the moment shown, without the counters (they follow from
+  // the moment), to the clipboard; the page says what it copied, or, where
+  // the browser allows no copying, shows the link to copy by hand.
+  function linkKopieren() {
+    var link = location.href.replace(/#.*$/, '') + eigeneAdresse().replace(/&vergleiche=[0-9]+&vertauschungen=[0-9]+/, '');
+    var meldung = $('zl-link-meldung');
+    var von = Promise.resolve().then(function () { return navigator.clipboard.writeText(link); });
+    von.then(function () { meldung.textContent = 'Link kopiert: ' + link; },
+             function () { meldung.textContent = 'Der Browser lässt nicht kopieren. Der Link zum Kopieren: ' + link; });
+  }
+
+  function vollbild() {
+    if (!document.fullscreenEnabled) return;
+    if (document.fullscreenElement) document.exitFullscreen();
+    else document.documentElement.requestFullscreen().catch(function () {});
   }
 
   Module.postRun = (Module.postRun || []).concat([start]);

@@ -159,7 +159,7 @@ for (const [rowName, row] of Object.entries(ROWS)) {
         const w = wrong(r);
         const bad = F.urteile(q, w, caps);
         assert.equal(bad.ok, false, `${q.art} at ${q.stop}: ${JSON.stringify(w)} is wrong`);
-        assert.match(bad.text, /^Nicht ganz: /);
+        assert.match(bad.text, /^Falsch: /);
         // Every comparison said in a verdict is the comparison of its numbers.
         for (const s of [right.text, bad.text]) {
           for (const m of s.matchAll(/(\d\d) ist (kleiner als|größer als|gleich) (\d\d)/g))
@@ -187,21 +187,23 @@ for (const [rowName, row] of Object.entries(ROWS)) {
 const VERDICTS = [
   // procedure, row, index of the question at "jede", answer, sentence
   [0, 'start', 0, true, 'Richtig: 25 ist größer als 10, also wird getauscht.'],
-  [0, 'start', 0, false, 'Nicht ganz: 25 ist größer als 10, also wird getauscht.'],
+  [0, 'start', 0, false, 'Falsch: 25 ist größer als 10, also wird getauscht.'],
   [1, 'sortiert', 0, false, 'Richtig: 33 ist kleiner als 35, also wird nicht getauscht.'],
-  [0, 'gleich', 3, true, 'Nicht ganz: 25 ist gleich 25, nicht größer, also wird nicht getauscht.'],
+  [0, 'gleich', 3, true, 'Falsch: 25 ist gleich 25, nicht größer, also wird nicht getauscht.'],
   [2, 'start', 0, [1], 'Richtig: 10 auf Platz 2 ist die kleinste ab Platz 1.'],
-  [2, 'start', 0, [2], 'Nicht ganz: 18 ist größer als 10; die kleinste ab Platz 1 ist 10 auf Platz 2.'],
-  [2, 'start', 2, [2], 'Nicht ganz: 18 auf Platz 3 ist auch die kleinste, aber bei gleichen Zahlen nimmt Auswählen Sort die rechte, auf Platz 9.'],
+  [2, 'start', 0, [2], 'Falsch: 18 ist größer als 10; die kleinste ab Platz 1 ist 10 auf Platz 2.'],
+  [2, 'start', 2, [2], 'Falsch: 18 auf Platz 3 ist auch die kleinste, aber bei gleichen Zahlen nimmt Auswählen Sort die rechte, auf Platz 9.'],
   [2, 'start', 2, [8], 'Richtig: 18 auf Platz 9 ist die kleinste ab Platz 3. Bei gleichen Zahlen nimmt Auswählen Sort die rechte.'],
   [3, 'start', 0, [0], 'Richtig: 10 kommt auf Platz 1: alle Karten davor sind größer.'],
-  [3, 'start', 1, [1], 'Richtig: 18 kommt auf Platz 2: die Karten von Platz 2 bis 2 sind größer, 10 auf Platz 1 ist nicht größer.'],
-  [3, 'start', 2, [0], 'Nicht ganz: 30 bleibt auf Platz 4: 25 davor ist nicht größer.'],
+  [3, 'start', 1, [1], 'Richtig: 18 kommt auf Platz 2: 25 auf Platz 2 ist größer, 10 auf Platz 1 ist nicht größer.'],
+  [3, 'start', 2, [0], 'Falsch: 30 bleibt auf Platz 4: 25 davor ist nicht größer.'],
+  [3, 'start', 3, [2], 'Richtig: 24 kommt auf Platz 3: die Karten auf den Plätzen 3 bis 4 sind größer, 18 auf Platz 2 ist nicht größer.'],
   [3, 'gleich', 0, [1], 'Richtig: 25 bleibt auf Platz 2: 25 davor ist gleich, nicht größer.'],
-  [4, 'start', 0, [0, 8], 'Nicht ganz: 25 auf Platz 1 und 20 auf Platz 10 tauschen: von links hält die Suche bei 25, nicht kleiner als der Pivot 24, von rechts bei 20, nicht größer.'],
+  [4, 'start', 0, [0, 8], 'Falsch: 25 auf Platz 1 und 20 auf Platz 10 tauschen: von links hält die Suche bei 25, nicht kleiner als der Pivot 24, von rechts bei 20, nicht größer.'],
   [4, 'start', 1, [3, 8], 'Richtig: 30 auf Platz 4 und 18 auf Platz 9 tauschen: von links hält die Suche bei 30, nicht kleiner als der Pivot 24, von rechts bei 18, nicht größer.'],
-  [4, 'start', 3, [2], 'Richtig: Der Pivot liegt auf Platz 3, in der Mitte von Platz 1 bis 5.'],
-  [4, 'start', 6, [0], 'Nicht ganz: Der Pivot liegt auf Platz 2, in der Mitte von Platz 1 bis 3.'],
+  [4, 'start', 3, [2], 'Richtig: Der Pivot liegt auf Platz 3, in der Mitte des Bereichs von Platz 1 bis 5.'],
+  [4, 'start', 6, [0], 'Falsch: Der Pivot liegt auf Platz 2, in der Mitte des Bereichs von Platz 1 bis 3.'],
+  [4, 'start', 8, [1], 'Richtig: Der Pivot liegt auf Platz 2: Der Bereich von Platz 2 bis 3 hat zwei mittlere Plätze, und Quick Sort nimmt den linken.'],
 ];
 test('the verdicts, word for word', () => {
   for (const [item, rowName, n, answer, sentence] of VERDICTS) {

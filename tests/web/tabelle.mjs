@@ -206,7 +206,8 @@ const tests = {
         expectEqual(await sliderValue(page), bis, `${what}: the slider after the jump`);
         expectEqual(await marked(page), [[r, true, true]], `${what}: the row marked`);
         expect(await button.evaluate((b) => b === document.activeElement), `${what}: the focus stays on the row's button`);
-        expectEqual(await page.locator('#zl-zaehler').textContent(), `Vergleiche: ${vergleiche} · Vertauschungen: ${tausche}`,
+        expectEqual(await page.locator('#zl-zaehler').textContent(),
+                    `Vergleiche: ${vergleiche} · ${v === 3 ? 'Verschiebungen' : 'Vertauschungen'}: ${tausche}`,
                     `${what}: the counters at the pass's end`);
         const cards = await page.locator('#gd-root .gd-client > .gd-panel').evaluateAll((els) => els.slice(0, 10)
           .map((e) => [parseInt(e.style.left, 10), e.textContent]).sort((a, b) => a[0] - b[0]).map((c) => c[1]));

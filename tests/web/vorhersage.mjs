@@ -56,7 +56,7 @@ async function whole(page, v, row, extra = '', pattern = [true, false]) {
     // Read where it is seen: at tempo 16 the next question, a few
     // milliseconds on, clears it.
     const verdict = await (await page.waitForFunction(() => document.getElementById('zl-urteil').textContent || null)).jsonValue();
-    expect(verdict.startsWith(a.right ? 'Richtig: ' : 'Nicht ganz: '), `${text} answered ${a.right}: ${verdict}`);
+    expect(verdict.startsWith(a.right ? 'Richtig: ' : 'Falsch: '), `${text} answered ${a.right}: ${verdict}`);
     asked++;
     if (a.right) right++;
     kinds.add(a.kind);
@@ -86,11 +86,13 @@ const tests = {
         const at = Math.min(t, end);
         const c = count(events, 'compare', at), x = count(events, 'swap', at);
         const what = `procedure ${v} at ${t}`;
-        expectEqual(await page.locator('#zl-zaehler').textContent(), `Vergleiche: ${c} · Vertauschungen: ${x}`, what);
+        // Einfügen Sort moves its cards: its exchanges are shifts.
+        const wort = v === 3 ? 'Verschiebungen' : 'Vertauschungen';
+        expectEqual(await page.locator('#zl-zaehler').textContent(), `Vergleiche: ${c} · ${wort}: ${x}`, what);
         expect((await page.evaluate(() => location.hash)).includes(`&vergleiche=${c}&vertauschungen=${x}`),
                `${what}: the address`);
         expect((await page.locator('#zl-zeit').getAttribute('aria-valuetext'))
-          .endsWith(`, Vergleiche: ${c}, Vertauschungen: ${x}`), `${what}: the slider's text`);
+          .endsWith(`, Vergleiche: ${c}, ${wort}: ${x}`), `${what}: the slider's text`);
       }
       // One step back from a comparison counts it back.
       const c = events.filter((e) => e.compare)[3].t;
@@ -99,7 +101,7 @@ const tests = {
       const t = await sliderValue(page);
       expect(count(events, 'compare', t) < count(events, 'compare', c), `procedure ${v}: the step back passes a comparison`);
       expectEqual(await page.locator('#zl-zaehler').textContent(),
-                  `Vergleiche: ${count(events, 'compare', t)} · Vertauschungen: ${count(events, 'swap', t)}`,
+                  `Vergleiche: ${count(events, 'compare', t)} · ${v === 3 ? 'Verschiebungen' : 'Vertauschungen'}: ${count(events, 'swap', t)}`,
                   `procedure ${v}: one step back from ${c} to ${t}`);
     }
   },
@@ -140,7 +142,7 @@ const tests = {
     expectEqual(text, 'Welche Karte ist die kleinste ab Platz 1?', 'the first question on equal cards');
     await page.keyboard.press('1');
     expectEqual(await page.locator('#zl-urteil').textContent(),
-                'Nicht ganz: 25 auf Platz 1 ist auch die kleinste, aber bei gleichen Zahlen nimmt Auswählen Sort die ' +
+                'Falsch: 25 auf Platz 1 ist auch die kleinste, aber bei gleichen Zahlen nimmt Auswählen Sort die ' +
                 'rechte, auf Platz 10.', 'the verdict on an equal card');
   },
 
@@ -173,7 +175,7 @@ const tests = {
     expectEqual(await page.getByRole('button', { name: 'Karte 33 auf Platz 2' }).getAttribute('aria-pressed'), 'true',
                 'the first pick is pressed');
     await page.keyboard.press('0');
-    expect((await page.locator('#zl-urteil').textContent()).startsWith('Nicht ganz: 35 auf Platz 1 und 10 auf Platz 10'),
+    expect((await page.locator('#zl-urteil').textContent()).startsWith('Falsch: 35 auf Platz 1 und 10 auf Platz 10'),
            await page.locator('#zl-urteil').textContent());
     expectEqual(await page.getByRole('button', { name: /^Karte / }).count(), 0, 'after the answer the cards are no buttons');
     expectEqual(await page.getByRole('toolbar').count(), 0, 'after the answer no toolbar');
@@ -256,7 +258,9 @@ const tests = {
     await page.getByRole('combobox', { name: 'Vergleich mit' }).selectOption({ label: 'keinem' });
     await page.waitForTimeout(100);
     const alone = await page.evaluate(() => document.querySelector('#gd-root .gd-window').getBoundingClientRect().width);
-    expectEqual(Math.round(alone), 632, 'the picture alone at 1280 px: its width');
+    // Alone again the picture takes its room: at least as drawn, larger in quarter steps.
+    const steps = alone / 632 * 4;
+    expect(alone >= 631.5 && Math.abs(steps - Math.round(steps)) < 0.01, `the picture alone at 1280 px: its width ${alone}`);
     await page.getByRole('combobox', { name: 'Vergleich mit' }).selectOption({ label: 'Tausch Sort' });
     // The two longest runs' timelines, computed in the page.
     const ms = await page.evaluate((row) => {

@@ -175,7 +175,7 @@ const tests = {
   // the picture; the arrows step, Space plays and pauses.
   async nurTastatur(page) {
     const names = ['Verfahren', 'Reihe', 'Übernehmen', 'Startreihe', 'sortiert', 'absteigend', 'alle gleich',
-                   'zufällig', 'Abspielen', 'Pause', 'Tempo', 'Schritt zurück', 'Zeit', 'Schritt vor'];
+                   'zufällig', 'Abspielen', 'Pause', 'Tempo', 'Schritt zurück', 'Zeit', 'Schritt vor', 'Vollbild'];
     const focusName = () => page.evaluate(() => {
       const a = document.activeElement;
       if (!a || a === document.body) return null;
@@ -191,6 +191,7 @@ const tests = {
     await page.keyboard.press('Tab');
     expect(!(await page.evaluate(() => document.querySelector('#gd-root').contains(document.activeElement))),
            'Tab does not enter the picture');
+    await page.keyboard.press('Shift+Tab');
     await page.keyboard.press('Shift+Tab');
     await page.keyboard.press('Shift+Tab');
     expectEqual(await focusName(), 'Zeit', 'Shift+Tab back to the slider');
@@ -210,12 +211,13 @@ const tests = {
     const paused = await sliderValue(page);
     await page.waitForTimeout(300);
     expectEqual(await sliderValue(page), paused, 'Space pauses');
-    // On a button Space plays and pauses too, instead of clicking it.
+    // On a button Space does what the button does: Schritt vor steps once.
     await page.getByRole('button', { name: 'Schritt vor' }).focus();
+    const next = await page.evaluate((p) => zeitleiste.stand.leiste.moments.find((m) => m > p), paused);
     await page.keyboard.press('Space');
-    await page.waitForFunction((p) => Number(document.getElementById('zl-zeit').value) > p + 50, paused,
-                               { timeout: 5000 });
-    await page.keyboard.press('Space');
+    expectEqual(await sliderValue(page), next, 'Space on Schritt vor: one step');
+    await page.waitForTimeout(300);
+    expectEqual(await sliderValue(page), next, 'Space on Schritt vor: not playing');
     // A new setup is computed by running the program's form in the page:
     // the focus stays on the control that asked for it.
     for (const [name, key, row] of [['absteigend', 'Enter', ABSTEIGEND], ['sortiert', 'Enter', SORTIERT]]) {
@@ -260,12 +262,12 @@ const tests = {
     expectEqual((await picture(page)).slice(0, 10).map((c) => c[0]), START, 'the start row instead');
   },
 
-  // The narrator's sentence of the moment stands under the picture in a
-  // polite live region: at the start the procedure begins, at the end it is
-  // done with the row read out as the picture shows it; in between, the
-  // latest sentence said by then.
+  // The narrator's sentence of the moment is in a polite live region: at
+  // the start the procedure begins, at the end it is done with the row read
+  // out as the picture shows it; in between, the latest sentence said by
+  // then. (The line for the eye under the picture: klassenzimmer.mjs.)
   async satzZumMoment(page) {
-    const line = page.locator('#zl-satz');
+    const line = page.locator('#zl-ansage');
     expectEqual(await line.getAttribute('aria-live'), 'polite', 'the caption line is a polite live region');
     for (const [v, row] of [[4, ABSTEIGEND], [1, START], [3, SORTIERT]]) {
       const name = ITEMS[v];
@@ -426,7 +428,7 @@ tests.zeitAlsText = async (page) => {
   const check = async (t, end, what) => {
     const text = await slider.getAttribute('aria-valuetext');
     const zeit = `${sec(t)} Sekunden von ${sec(end)}`;
-    expect(text.startsWith(zeit) && /^(, Vergleiche: \d+, Vertauschungen: \d+)?$/.test(text.slice(zeit.length)),
+    expect(text.startsWith(zeit) && /^(, Vergleiche: \d+, (Vertauschungen|Verschiebungen): \d+)?$/.test(text.slice(zeit.length)),
            `${what}: the slider's text is "${text}", expected "${zeit}" and the counters`);
   };
   let end;
@@ -489,9 +491,11 @@ const desktopGif = join(dir, '..', 'build', 'sortierverfahren-gif');
 tests.gifSpeichern = async (page) => {
   const tmp = mkdtempSync(join(tmpdir(), 'zl-gif-'));
   try {
+    const names = [];
     const save = async (name) => {
       const [download] = await Promise.all([page.waitForEvent('download', { timeout: 60000 }),
                                             page.getByRole('button', { name: 'Als GIF speichern' }).click()]);
+      names.push(download.suggestedFilename());
       const file = join(tmp, name);
       await download.saveAs(file);
       return file;
@@ -546,6 +550,51 @@ tests.gifSpeichern = async (page) => {
     expectEqual(await page.locator('#zl-gif-teil').textContent(), 'von 20,0 s bis 50,0 s', 'the part marked end first');
     const back = gifFigures(await save('teil-rueckwaerts.gif'));
     expectEqual([back.frames, back.ms, back.bytes], [part.frames, part.ms, part.bytes], 'marked end first');
+    // The file's name says the procedure, and for a part its seconds.
+    expectEqual(names, ['tausch-sort.gif', 'tausch-sort.gif', 'quick-sort.gif', 'tausch-sort-20s-50s.gif', 'tausch-sort-20s-50s.gif'],
+                'the files\' names');
+  } finally {
+    rmSync(tmp, { recursive: true, force: true });
+  }
+};
+
+// "Bild speichern" at 12 s of Einfügen Sort at scale 2: the PNG, decoded,
+// is the picture of the desktop exporter's frame of that moment (at scale
+// 2), by the same measures as the GIF below: the coloured parts in the same
+// places, at least 85 % of the pixels equal; its name says the moment.
+tests.bildSpeichern = async (page) => {
+  const tmp = mkdtempSync(join(tmpdir(), 'zl-png-'));
+  try {
+    await goTo(page, address(3, START, 12000));
+    await page.getByRole('combobox', { name: 'Maßstab' }).selectOption({ label: '2 ×' });
+    const [download] = await Promise.all([page.waitForEvent('download', { timeout: 60000 }),
+                                          page.getByRole('button', { name: 'Bild speichern' }).click()]);
+    expectEqual(download.suggestedFilename(), 'einfuegen-sort-12,0s.png', 'the file\'s name');
+    const mine = join(tmp, 'bild.png'), desk = join(tmp, 'desktop.gif');
+    await download.saveAs(mine);
+    const r = spawnSync(desktopGif, ['--scale', '2', 'einfuegen', desk], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+    expect(r.status === 0, `${desktopGif}: ${r.stderr}`);
+    const py = spawnSync('/usr/bin/python3', ['-c', `
+import sys
+from PIL import Image
+png = Image.open(sys.argv[1]); assert png.format == 'PNG'
+im = Image.open(sys.argv[2]); t = 0; frame = None
+while True:
+    if t <= 12000: frame = im.convert('RGB').copy()
+    t += im.info.get('duration', 0)
+    try: im.seek(im.tell() + 1)
+    except EOFError: break
+pa, pb = list(png.convert('RGB').getdata()), list(frame.getdata())
+C = {(255, 0, 0), (0, 255, 0), (0, 255, 255)}
+ca = [p in C for p in pa]; cb = [p in C for p in pb]
+print(png.size[0], png.size[1], frame.size[0], frame.size[1], sum(1 for x, y in zip(ca, cb) if x or y),
+      sum(1 for x, y in zip(ca, cb) if x != y), sum(1 for x, y in zip(pa, pb) if x == y) / len(pa))`, mine, desk]);
+    expect(py.status === 0, `Pillow: ${py.stderr}`);
+    const [w1, h1, w2, h2, union, apart, same] = py.stdout.toString().trim().split(' ').map(Number);
+    console.log(`     PNG at 12 s: coloured ${union} px, ${apart} apart; ${(100 * same).toFixed(1)} % of pixels equal`);
+    expectEqual([w1, h1], [w2, h2], 'the picture size at scale 2');
+    expect(union > 0 && apart <= 0.25 * union, `the coloured parts ${apart} of ${union} px apart`);
+    expect(same >= 0.85, `${(100 * same).toFixed(1)} % of the pixels equal`);
   } finally {
     rmSync(tmp, { recursive: true, force: true });
   }

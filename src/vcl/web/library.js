@@ -41,30 +41,34 @@ mergeInto(LibraryManager.library, {
     },
     // Where children of the element go.
     inner: function(e) { return e.gdClient || e; },
-    // Fits each shown window to the screen as a whole: scaled, never
-    // rearranged, to the width of the page (and in landscape to the height
-    // of the screen too), never larger than drawn. On a coarse pointer each
+    // Fits each shown window to the room it has as a whole: scaled, never
+    // rearranged, to the width of the page (and in landscape or when drawn
+    // larger, to the height of the screen too; a root marked data-gd-raum
+    // gives its own box as the room, data-gd-hoechstens a largest scale).
+    // Larger than drawn only in quarter
+    // steps, so that its edges stay sharp. On a coarse pointer each
     // control takes taps from at least TARGET CSS pixels square around it
     // (fenster.css), which in the window's own pixels is TARGET / scale.
     TARGET: 50,
     fit: function() {
       if (!GD.hasPage() || !GD.root) return;
-      var cs = getComputedStyle(GD.root);
+      var cs = getComputedStyle(GD.root), box = 'gdRaum' in GD.root.dataset;
       var availW = GD.root.clientWidth - parseFloat(cs.paddingLeft) - parseFloat(cs.paddingRight);
+      var availH = (box ? GD.root.clientHeight : window.innerHeight) - parseFloat(cs.paddingTop) - parseFloat(cs.paddingBottom);
       var landscape = window.innerWidth > window.innerHeight;
       var coarse = window.matchMedia && matchMedia('(pointer: coarse)').matches;
       Array.prototype.forEach.call(GD.root.querySelectorAll('.gd-window'), function(w) {
         var W = w.offsetWidth, H = w.offsetHeight;
         if (!W || !H) return;
-        var s = Math.min(1, availW / W);
-        if (landscape) s = Math.min(s, (window.innerHeight - parseFloat(cs.paddingTop) - parseFloat(cs.paddingBottom)) / H);
-        s = Math.max(s, 0.2);
-        w.style.transform = s < 1 ? 'scale(' + s + ')' : '';
+        var s = availW / W;
+        if (landscape || box || s > 1) s = Math.min(s, availH / H);
+        s = s > 1 ? Math.floor(Math.min(s, Number(GD.root.dataset.gdHoechstens) || s) * 4) / 4 : Math.max(s, 0.2);
+        w.style.transform = s !== 1 ? 'scale(' + s + ')' : '';
         w.style.transformOrigin = '0 0';
         // A transform leaves the layout as it was: the margins give the page
         // the scaled size, so nothing scrolls sideways.
-        w.style.marginRight = s < 1 ? (W * s - W) + 'px' : '';
-        w.style.marginBottom = s < 1 ? (H * s - H) + 'px' : '';
+        w.style.marginRight = s !== 1 ? (W * s - W) + 'px' : '';
+        w.style.marginBottom = s !== 1 ? (H * s - H) + 'px' : '';
         w.style.setProperty('--gd-ziel', (coarse ? GD.TARGET / s : 0) + 'px');
         // A panel's bevel stays at least one CSS pixel wide however far the
         // window is scaled down (fenster.css); thinner, engines blend it
@@ -88,6 +92,7 @@ mergeInto(LibraryManager.library, {
     if (!GD.fitting) {
       GD.fitting = true;
       window.addEventListener('resize', GD.fit);
+      document.addEventListener('fullscreenchange', GD.fit);
       if (window.matchMedia) matchMedia('(pointer: coarse)').addEventListener('change', GD.fit);
     }
   },
