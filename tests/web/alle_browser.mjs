@@ -211,8 +211,9 @@ const checks = {
 
   // The Zeitleiste: a step forward and back, the slider's End and Home by
   // keys, playing and pausing by the mouse, the counters and the address,
-  // each picture the timeline's at the slider's moment; the address opens
-  // the same picture in a fresh page.
+  // each picture the timeline's at the slider's moment (Einfügen Sort's
+  // exchanges counted as shifts); the address opens the same picture in a
+  // fresh page.
   async zeitleisteBedienen(engine, use) {
     const row = START, v = 3, events = reportsTimeline(traceJs, v, row);
     const end = events.filter((e) => e.run === 'end' && e.depth === 1)[0].t;
@@ -221,7 +222,7 @@ const checks = {
       const t = await slider(tab);
       expectEqual(await zlPicture(tab), replay(events, row, t), `${what}: the picture at ${t}`);
       expectEqual(await tab.evaluate(() => document.getElementById('zl-zaehler').textContent),
-                  `Vergleiche: ${count(events, 'compare', t)} · Vertauschungen: ${count(events, 'swap', t)}`, `${what}: counters at ${t}`);
+                  `Vergleiche: ${count(events, 'compare', t)} · Verschiebungen: ${count(events, 'swap', t)}`, `${what}: counters at ${t}`);
       return t;
     };
     await same('opened');

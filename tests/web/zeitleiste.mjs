@@ -551,7 +551,8 @@ tests.gifSpeichern = async (page) => {
     const back = gifFigures(await save('teil-rueckwaerts.gif'));
     expectEqual([back.frames, back.ms, back.bytes], [part.frames, part.ms, part.bytes], 'marked end first');
     // The file's name says the procedure, and for a part its seconds.
-    expectEqual(names, ['tausch-sort.gif', 'tausch-sort.gif', 'quick-sort.gif', 'tausch-sort-20s-50s.gif', 'tausch-sort-20s-50s.gif'],
+    expectEqual(names, ['tausch-sort.gif', 'tausch-sort.gif', 'quick-sort.gif', 'tausch-sort-20s-50s.gif', 'tausch-sort-20s-20s.gif',
+                        'tausch-sort-20s-50s.gif'],
                 'the files\' names');
   } finally {
     rmSync(tmp, { recursive: true, force: true });
