@@ -315,6 +315,8 @@ const checks = {
                       ('gdRaum' in root.dataset ? root.clientHeight : innerHeight) - parseFloat(rs.paddingTop) - parseFloat(rs.paddingBottom)],
                scrollW: document.documentElement.scrollWidth, scrollY,
                cards: { y: Math.min(...cards.map((c) => c.top)), bottom: Math.max(...cards.map((c) => c.bottom)), x: r.x, right: r.right },
+               // How far below the picture the line under it begins.
+               gap: document.getElementById('zl-satz') ? document.getElementById('zl-satz').getBoundingClientRect().top - r.bottom : 0,
                frage: box('zl-frage'), urteil: box('zl-urteil'), punkte: box('zl-punkte'), zaehler: box('zl-zaehler'),
                // The parts beside the picture that overlap another, or whose text runs out of its box.
                overlap: ['zl-frage', 'zl-urteil', 'zl-ergebnis', 'zl-zaehler', 'zl-zaehler-hinweis'].map((id) => [id, box(id)])
@@ -335,6 +337,7 @@ const checks = {
                `${at}: scale ${m.scale} for a room of ${most.toFixed(3)}`);
         expect(m.scrollW <= m.innerW, `${at}: the page scrolls sideways (${m.scrollW} > ${m.innerW})`);
         report.push(`${at}: Maßstab ${m.scale.toFixed(2)}`);
+        expect(m.gap < 40, `${at}: ${m.gap.toFixed(0)} px empty between the picture and the line under it`);
         if (page === 'Zeitleiste') {
           await tab.evaluate(() => { document.getElementById('zl-tempo').value = '16'; document.getElementById('zl-tempo').dispatchEvent(new Event('change')); zeitleiste.abspielen(); });
           await tab.waitFor(() => !document.getElementById('zl-frage').hidden, null, 'a question', 30000);

@@ -98,6 +98,39 @@ const tests = {
     console.log(report.join('\n'));
   },
 
+  // The program page's hint under the window names what the device has:
+  // the keys where there is a keyboard (F too, where full screen is
+  // allowed), taps on a touch screen alone; each key it names does what it
+  // says.
+  async hinweis(unused, browser) {
+    for (const size of [SIZES[1], SIZES[4]]) {
+      const { context, page, errors } = await openAt(browser, program, size);
+      try {
+        const hint = await page.locator('#gd-hinweis').textContent();
+        if (size[4]) {
+          expectEqual(hint, 'Ein Verfahren antippen, dann „Start“ antippen.', `${size[0]}: the hint`);
+        } else {
+          expectEqual(hint, 'Tab wechselt zwischen „Start“ und dem Verfahren, die Pfeiltasten wählen ein anderes, ' +
+                            'Eingabe oder Leertaste startet, F schaltet das Vollbild ein und aus.', `${size[0]}: the hint`);
+          const label = () => page.evaluate(() => { const a = document.activeElement; return a.getAttribute('aria-label') || a.closest('label')?.textContent || a.textContent; });
+          expectEqual(await label(), 'Start', 'the focus at first');
+          await page.keyboard.press('Tab');
+          expectEqual(await label(), 'Tausch Sort', 'Tab: the procedure');
+          await page.keyboard.press('ArrowRight');
+          expectEqual(await page.evaluate(() => [...document.querySelectorAll('.gd-item input')].findIndex((e) => e.checked)), 1, 'an arrow: another');
+          await page.keyboard.press('f');
+          await page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: 5000 });
+          await page.keyboard.press('f');
+          await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 });
+        }
+        expect(await page.locator('#gd-hinweis').isVisible(), `${size[0]}: the hint is not shown`);
+        expect(errors.length === 0, `${size[0]}: page errors: ${errors.join('; ')}`);
+      } finally {
+        await context.close();
+      }
+    }
+  },
+
   // "Vollbild" and the key F: in full screen at 1920 x 1080 the window takes
   // the whole screen's room (no bar, no padding), F again leaves it; in the
   // row's field F is a letter.
