@@ -326,7 +326,9 @@ const checks = {
                    ...(document.getElementById(id).scrollHeight > document.getElementById(id).clientHeight + 1 ? [`${id} runs out of its box`] : [])]) };
     });
     const report = [];
-    for (const size of [{ width: 1920, height: 1080 }, { width: 1280, height: 800 }, DESKTOP, NARROW]) {
+    // 853 x 480 is what a 1280 x 720 screen at 150 % gives the page.
+    for (const size of [{ width: 1920, height: 1080 }, { width: 1280, height: 800 }, { width: 853, height: 480 }, DESKTOP, NARROW,
+                        { width: 667, height: 375 }]) {
       for (const page of ['Programm', 'Zeitleiste']) {
         const tab = await use(page === 'Programm' ? openProgram(engine, size)
                                                   : openZeitleiste(engine, `#verfahren=2&reihe=${START.join(',')}&t=0&vorhersage=1`, size));
