@@ -341,6 +341,7 @@ const checks = {
         report.push(`${at}: Maßstab ${m.scale.toFixed(2)}`);
         expect(m.gap < 40, `${at}: ${m.gap.toFixed(0)} px empty between the picture and the line under it`);
         if (page === 'Zeitleiste') {
+          expect(inView(m.zaehler, m), `${at}: the counters out of view: ${JSON.stringify(m.zaehler)}`);
           await tab.evaluate(() => { document.getElementById('zl-tempo').value = '16'; document.getElementById('zl-tempo').dispatchEvent(new Event('change')); zeitleiste.abspielen(); });
           await tab.waitFor(() => !document.getElementById('zl-frage').hidden, null, 'a question', 30000);
           m = await measure(tab);
