@@ -77,86 +77,14 @@ if [[ -f "$root/scripts/build-scorm.sh" ]]; then
 fi
 
 echo "== LIESMICH.txt and SHA256SUMS"
+# The guide for the lesson, one page to print: packaging/LIESMICH.txt.in, its
+# lines marked W| (the Windows zip) and S| (the learning-platform package)
+# kept only where that file is made.
 liesmich() {
-  local deb="grafische-darstellung_${version}_amd64.deb"
-  local win="grafische-darstellung-windows-$version.zip"
-  cat <<EOF
-Grafische Darstellung von Sortierverfahren, Version $version
-============================================================
-
-Ein Lehrprogramm für den Unterricht: fünf Sortierverfahren ordnen langsam,
-Schritt für Schritt, eine Reihe von zehn nummerierten Karten.
-
-Welche Datei für welchen Rechner?
----------------------------------
-
-EOF
-  if [[ -f "$dist/$win" ]]; then
-    cat <<EOF
-$win
-    Windows 10 und 11: die ZIP-Datei entpacken (Rechtsklick, „Alle
-    extrahieren“) und grafische_darstellung.exe doppelklicken. Keine
-    Installation nötig. Die Zeitleiste liegt als zeitleiste.html dabei.
-
-EOF
-  fi
-  cat <<EOF
-$deb
-    Debian 12 und Ubuntu (64 Bit): im Ordner der Datei
-        sudo apt-get install ./$deb
-    Danach im Anwendungsmenü unter „Bildung“, daneben „Zeitleiste“. Mit
-    dabei: der Befehl sortierverfahren-gif für bewegte Bilder
-    (man sortierverfahren-gif).
-
-grafische_darstellung.html
-    Jeder Rechner mit einem aktuellen Browser (auch Chromebooks und
-    Tablets): das Programm als eine einzige Datei, ohne Installation und
-    ohne Internet. Doppelklick genügt, auch vom USB-Stick.
-
-zeitleiste.html
-    Ebenfalls im Browser: jeder Lauf Schritt für Schritt, zum Anhalten,
-    Zurückspulen und mit eigenen Reihen. Die Version steht unten auf der
-    Seite.
-
-EOF
-  if [[ -f "$dist/zeitleiste-scorm.zip" ]]; then
-    cat <<EOF
-zeitleiste-scorm.zip
-    Die Zeitleiste als Lernpaket (SCORM) für Lernplattformen: die ZIP-Datei
-    unverändert im Kurs als Lernpaket hochladen, nicht entpacken.
-
-EOF
-  fi
-  cat <<EOF
-Ist die Datei unverändert?
---------------------------
-
-SHA256SUMS enthält zu jeder Datei ihre Prüfsumme. Stimmt die Prüfsumme
-einer Datei mit der Zeile in SHA256SUMS überein, ist es genau die
-veröffentlichte Datei. Die Befehle im Ordner der Dateien eingeben:
-
-Linux (Terminal):
-    sha256sum -c SHA256SUMS
-    Jede Datei muss „OK“ melden. Fehlen einige Dateien, hilft
-    sha256sum -c --ignore-missing SHA256SUMS
-
-macOS (Terminal):
-    shasum -a 256 -c SHA256SUMS
-    (mit --ignore-missing, wenn nicht alle Dateien da sind)
-
-Windows (PowerShell):
-    Get-FileHash .\\grafische_darstellung.html -Algorithm SHA256
-    Die ausgegebene Prüfsumme (Hash) mit der Zeile der Datei in SHA256SUMS
-    vergleichen; Groß- und Kleinschreibung zählt dabei nicht.
-    In der Eingabeaufforderung (cmd) geht auch:
-    certutil -hashfile grafische_darstellung.html SHA256
-
-Dieselbe Version aus demselben Quelltext ergibt Byte für Byte dieselben
-Dateien: scripts/release.sh im Quelltext macht sie, scripts/release-pruefen.sh
-baut sie zweimal und vergleicht.
-
-Lizenz: GNU General Public License, Version 3 oder später (GPL-3.0-or-later).
-EOF
+  local w='/^W|/d' s='/^S|/d'
+  [[ -f "$dist/grafische-darstellung-windows-$version.zip" ]] && w='s/^W|//'
+  [[ -f "$dist/zeitleiste-scorm.zip" ]] && s='s/^S|//'
+  sed -e "$w" -e "$s" -e "s/@VERSION@/$version/g" "$root/packaging/LIESMICH.txt.in"
 }
 liesmich > "$dist/LIESMICH.txt"
 (cd "$dist" && LC_ALL=C ls | grep -vx SHA256SUMS | xargs sha256sum > SHA256SUMS)

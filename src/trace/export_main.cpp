@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,7 +26,7 @@ const char* const kHilfe =
     "Schreibt einen ganzen Lauf eines Sortierverfahrens als bewegtes Bild (GIF)\n"
     "für Folien, Arbeitsblätter und Lernplattformen. Gezeigt wird das Fenster von\n"
     "„Grafische Darstellung von Sortierverfahren“ mit den zehn Karten in ihrer\n"
-    "Anfangsreihe. Das Fenster öffnet sich dabei nicht, und das Bild ist in\n"
+    "Startreihe. Das Fenster öffnet sich dabei nicht, und das Bild ist in\n"
     "wenigen Sekunden fertig, wie lange der Lauf darin auch dauert.\n"
     "\n"
     "VERFAHREN ist eines von\n"
@@ -41,8 +42,9 @@ const char* const kHilfe =
     "sie unverändert.\n"
     "\n"
     "Optionen:\n"
-    "  --speed F    spielt den Lauf F-mal so schnell ab, F von 0.25 bis 16\n"
-    "               (Vorgabe 1: so langsam wie im Programm).\n"
+    "  --speed F    spielt den Lauf F-mal so schnell ab, F von 0,25 bis 16\n"
+    "               (Vorgabe 1: so langsam wie im Programm; 0,5 oder 0.5:\n"
+    "               halb so schnell).\n"
     "  --scale S    zeichnet das Fenster S-mal so groß, S von 1 bis 4\n"
     "               (Vorgabe 1: 632 × 426 Bildpunkte; 2 für Beamer).\n"
     "  --reihe A,B,...,J\n"
@@ -245,13 +247,15 @@ int main(int argc, char** argv) {
             const int welche = a == "--speed" ? 0 : a == "--scale" ? 1 : 2;
             if (gesehen[welche]) return Aufruffehler(a + ": zweimal angegeben; bitte nur einmal");
             gesehen[welche] = true;
-            const bool komma = v.find(',') != std::string::npos;
-            if (welche == 0 && !trace::ParseFactor(v, 0.25, 16, options.speed))
-                return Aufruffehler("--speed " + v + ": erwartet ist eine Zahl von 0.25 bis 16, etwa 2 oder 0.5" +
-                                    (komma ? " (mit Punkt statt Komma)" : ""));
-            if (welche == 1 && !trace::ParseFactor(v, 1, 4, options.scale))
-                return Aufruffehler("--scale " + v + ": erwartet ist eine Zahl von 1 bis 4, etwa 2 oder 1.5" +
-                                    (komma ? " (mit Punkt statt Komma)" : ""));
+            // A factor is written as German writes it, with a decimal comma
+            // ("0,5"), or with a point ("0.5").
+            std::string zahl = v;
+            if (welche < 2 && std::count(zahl.begin(), zahl.end(), ',') == 1 && zahl.find('.') == std::string::npos)
+                zahl[zahl.find(',')] = '.';
+            if (welche == 0 && !trace::ParseFactor(zahl, 0.25, 16, options.speed))
+                return Aufruffehler("--speed " + v + ": erwartet ist eine Zahl von 0,25 bis 16, etwa 2 oder 0,5");
+            if (welche == 1 && !trace::ParseFactor(zahl, 1, 4, options.scale))
+                return Aufruffehler("--scale " + v + ": erwartet ist eine Zahl von 1 bis 4, etwa 2 oder 1,5");
             if (welche == 2 && !trace::ParseRow(v, options.row))
                 return Aufruffehler("--reihe " + v +
                                     ": erwartet sind zehn ganze Zahlen von 10 bis 99, durch Kommas getrennt");

@@ -271,8 +271,52 @@
     });
   }
 
+  // "Augenblick drucken": the moment shown on paper. The picture is painted
+  // as "Bild speichern" paints it, at twice the size, so that the pointers'
+  // and the pivot's colours and the cards' edges print as they are shown
+  // (a printer drops the page's background colours); under it the line
+  // under the picture, the counters with their note, the row and the link.
+  function augenblickBlatt() {
+    var a = aufbau(), scale = 2, t = zeitleiste.stand.zeit;
+    var canvas = document.createElement('canvas');
+    canvas.width = a.width * scale;
+    canvas.height = a.height * scale;
+    var g = canvas.getContext('2d');
+    g.setTransform(scale, 0, 0, scale, 0, 0);
+    male(g, a, stand(t));
+    var s = document.createElement('section');
+    s.id = 'zl-augenblick-blatt';
+    var absatz = function (text, klasse) {
+      var p = document.createElement('p');
+      p.textContent = text;
+      if (klasse) p.className = klasse;
+      return p;
+    };
+    var h = document.createElement('h1');
+    h.textContent = $('zl-verfahren').selectedOptions[0].text + ': ' + $('zl-anzeige').textContent;
+    var bild = document.createElement('img');
+    bild.src = canvas.toDataURL('image/png');
+    bild.alt = 'Das Fenster in diesem Augenblick';
+    s.append(h, bild, absatz($('zl-satz').textContent, 'zl-augenblick-satz'), absatz($('zl-zaehler').textContent),
+             absatz($('zl-zaehler-hinweis').textContent, 'zl-augenblick-klein'),
+             absatz('Startreihe: ' + zeitleiste.stand.reihe.join('  ')),
+             absatz('Link: ' + location.href.replace(/&vergleiche=[0-9]+&vertauschungen=[0-9]+/, ''), 'zl-augenblick-klein'));
+    var alt = $('zl-augenblick-blatt');
+    if (alt) alt.replaceWith(s); else document.body.appendChild(s);
+    return bild;
+  }
+  function augenblickDrucken() {
+    var bild = augenblickBlatt();
+    document.body.dataset.druck = 'augenblick';
+    var drucken = function () { window.print(); };
+    return (bild.decode ? bild.decode() : Promise.resolve()).then(drucken, drucken);
+  }
+
   function start() {
     $('zl-bild').addEventListener('click', bildSpeichern);
+    $('zl-augenblick-drucken').addEventListener('click', augenblickDrucken);
+    // Printing from the browser's menu gives the worksheet again.
+    window.addEventListener('afterprint', function () { delete document.body.dataset.druck; });
     $('zl-marke-a').addEventListener('click', function () { marken.a = zeitleiste.stand.zeit; zeigeTeil(); });
     $('zl-marke-b').addEventListener('click', function () { marken.b = zeitleiste.stand.zeit; zeigeTeil(); });
     $('zl-marken-weg').addEventListener('click', function () { marken.a = marken.b = null; zeigeTeil(); });
@@ -284,5 +328,5 @@
   }
 
   Module.postRun = (Module.postRun || []).concat([start]);
-  window.zeitleisteGif = { plan: plan, speichere: speichere, marken: marken };
+  window.zeitleisteGif = { plan: plan, speichere: speichere, marken: marken, augenblickBlatt: augenblickBlatt };
 })();

@@ -24,13 +24,13 @@
   function wortFuer(v) { return v === 3 ? 'Verschiebungen' : 'Vertauschungen'; }
   // What is counted, and why a count may differ from a textbook's.
   var HINWEISE = [
-    'Gezählt wird jeder Vergleich zweier Nachbarn und jeder Tausch. Tausch Sort vergleicht in jedem Durchgang alle ' +
+    'Gezählt wird jeder Vergleich zweier Nachbarn und jede Vertauschung. Tausch Sort vergleicht in jedem Durchgang alle ' +
       'neun Nachbarpaare, auch am schon sortierten Ende: darum mehr Vergleiche als im Lehrbuch.',
-    'Gezählt wird jeder Vergleich zweier Nachbarn und jeder Tausch.',
-    'Gezählt wird jeder Vergleich und jeder Tausch. Zu Beginn jedes Durchgangs vergleicht Auswählen Sort die erste ' +
+    'Gezählt wird jeder Vergleich zweier Nachbarn und jede Vertauschung.',
+    'Gezählt wird jeder Vergleich und jede Vertauschung. Zu Beginn jedes Durchgangs vergleicht Auswählen Sort die erste ' +
       'Karte auch mit sich selbst: darum 9 Vergleiche mehr als die 45 im Lehrbuch.',
     'Gezählt wird jeder Vergleich und jede Verschiebung einer Karte um einen Platz nach links.',
-    'Gezählt wird jeder Vergleich mit dem Pivot, auch der des Pivots mit sich selbst, und jeder Tausch zweier Karten.',
+    'Gezählt wird jeder Vergleich mit dem Pivot, auch der des Pivots mit sich selbst, und jede Vertauschung zweier Karten.',
   ];
 
   zl.zusaetze.push({

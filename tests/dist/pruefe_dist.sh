@@ -40,6 +40,11 @@ echo "== sha256sum -c SHA256SUMS"
 diff <(printf '%s\n' "${expected[@]}" | grep -vx SHA256SUMS | LC_ALL=C sort) \
      <(sed 's/^[0-9a-f]\{64\}  //' "$dist/SHA256SUMS" | LC_ALL=C sort) ||
   fail "SHA256SUMS should list exactly the files on the left"
+# The lesson guide names every file it describes, and nothing of a build left in it.
+for f in "${expected[@]}"; do
+  [[ "$f" == LIESMICH.txt ]] || grep -qF "$f" "$dist/LIESMICH.txt" || fail "LIESMICH.txt does not name $f"
+done
+! grep -nE '@[A-Z_]+@|^[WS]\|' "$dist/LIESMICH.txt" || fail "LIESMICH.txt holds the lines above, unfilled"
 
 echo "== the version everywhere"
 # Each place and the version it names: all must be $version.

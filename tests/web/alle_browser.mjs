@@ -297,6 +297,78 @@ const checks = {
     }
   },
 
+  // The classroom sizes (a projector, a laptop, an old projector, a phone's
+  // width or the narrowest window the engine has): on both pages the window
+  // takes the largest quarter step of scale its room allows and nothing
+  // scrolls sideways; in the Zeitleiste a card question of Auswählen Sort,
+  // the verdict after a wrong answer and the end's score stand in view
+  // together with the cards, without scrolling.
+  async klassenzimmer(engine, use) {
+    const inView = (b, m) => b.y >= -0.5 && b.bottom <= m.innerH + 0.5 && b.x >= -0.5 && b.right <= m.innerW + 0.5;
+    const measure = (tab) => tab.evaluate(() => {
+      const root = document.getElementById('gd-root'), w = root.querySelector('.gd-window'), rs = getComputedStyle(root);
+      const r = w.getBoundingClientRect(), cards = [...w.querySelectorAll('.gd-client > .gd-panel')].slice(0, 10).map((e) => e.getBoundingClientRect());
+      const box = (id) => { const e = document.getElementById(id); if (!e || !e.getClientRects().length) return null;
+                            const b = e.getBoundingClientRect(); return { x: b.x, y: b.y, right: b.right, bottom: b.bottom }; };
+      return { scale: r.width / w.offsetWidth, drawn: [w.offsetWidth, w.offsetHeight], innerW: innerWidth, innerH: innerHeight,
+               room: [root.clientWidth - parseFloat(rs.paddingLeft) - parseFloat(rs.paddingRight),
+                      ('gdRaum' in root.dataset ? root.clientHeight : innerHeight) - parseFloat(rs.paddingTop) - parseFloat(rs.paddingBottom)],
+               scrollW: document.documentElement.scrollWidth, scrollY,
+               cards: { y: Math.min(...cards.map((c) => c.top)), bottom: Math.max(...cards.map((c) => c.bottom)), x: r.x, right: r.right },
+               // How far below the picture the line under it begins.
+               gap: document.getElementById('zl-satz') ? document.getElementById('zl-satz').getBoundingClientRect().top - r.bottom : 0,
+               frage: box('zl-frage'), urteil: box('zl-urteil'), punkte: box('zl-punkte'), zaehler: box('zl-zaehler'),
+               // The parts beside the picture that overlap another, or whose text runs out of its box.
+               overlap: ['zl-frage', 'zl-urteil', 'zl-ergebnis', 'zl-zaehler', 'zl-zaehler-hinweis'].map((id) => [id, box(id)])
+                 .filter(([, b]) => b).flatMap(([id, b], i, all) => [
+                   ...all.slice(i + 1).filter(([, c]) => b.x < c.right - 0.5 && c.x < b.right - 0.5 && b.y < c.bottom - 0.5 && c.y < b.bottom - 0.5)
+                     .map(([other]) => `${id} over ${other}`),
+                   ...(document.getElementById(id).scrollHeight > document.getElementById(id).clientHeight + 1 ? [`${id} runs out of its box`] : [])]) };
+    });
+    const report = [];
+    // 853 x 480 is what a 1280 x 720 screen at 150 % gives the page.
+    for (const size of [{ width: 1920, height: 1080 }, { width: 1280, height: 800 }, { width: 853, height: 480 }, DESKTOP, NARROW,
+                        { width: 667, height: 375 }]) {
+      for (const page of ['Programm', 'Zeitleiste']) {
+        const tab = await use(page === 'Programm' ? openProgram(engine, size)
+                                                  : openZeitleiste(engine, `#verfahren=2&reihe=${START.join(',')}&t=0&vorhersage=1`, size));
+        let m = await measure(tab);
+        const at = `${engine.name} ${m.innerW}x${m.innerH} ${page}`;
+        const most = Math.min(m.room[0] / m.drawn[0], m.room[1] / m.drawn[1]);
+        expect(m.scale <= most + 1e-3 && (most < 1 || (Math.abs(m.scale * 4 - Math.round(m.scale * 4)) < 1e-3 && m.scale + 0.25 > most)),
+               `${at}: scale ${m.scale} for a room of ${most.toFixed(3)}`);
+        expect(m.scrollW <= m.innerW, `${at}: the page scrolls sideways (${m.scrollW} > ${m.innerW})`);
+        report.push(`${at}: Maßstab ${m.scale.toFixed(2)}`);
+        expect(m.gap < 40, `${at}: ${m.gap.toFixed(0)} px empty between the picture and the line under it`);
+        if (page === 'Zeitleiste') {
+          expect(inView(m.zaehler, m), `${at}: the counters out of view: ${JSON.stringify(m.zaehler)}`);
+          await tab.evaluate(() => { document.getElementById('zl-tempo').value = '16'; document.getElementById('zl-tempo').dispatchEvent(new Event('change')); zeitleiste.abspielen(); });
+          await tab.waitFor(() => !document.getElementById('zl-frage').hidden, null, 'a question', 30000);
+          m = await measure(tab);
+          expectEqual(m.scrollY, 0, `${at}: the page scrolled for the question`);
+          expect(inView(m.cards, m) && inView(m.frage, m) && inView(m.zaehler, m),
+                 `${at}: the cards, the question or the counters out of view: ${JSON.stringify([m.cards, m.frage, m.zaehler])}`);
+          await answer(traceJs, asPage(tab), 2, START, false, { press: (k) => tab.press(k) });
+          await tab.waitFor(() => document.getElementById('zl-urteil').textContent !== '', null, 'a verdict', 5000);
+          m = await measure(tab);
+          expect(inView(m.urteil, m), `${at}: the verdict out of view: ${JSON.stringify(m.urteil)}`);
+          expectEqual(m.overlap, [], `${at}: after the answer`);
+          await tab.evaluate(() => { zeitleiste.pause(); zeitleiste.zeige(zeitleiste.stand.leiste.ende); });
+          await tab.waitFor(() => !document.getElementById('zl-ergebnis').hidden, null, 'the end', 5000);
+          m = await measure(tab);
+          expectEqual(m.scrollY, 0, `${at}: the page scrolled for the end`);
+          expect(m.scrollW <= m.innerW, `${at}: the page scrolls sideways at the end`);
+          expect(inView(m.cards, m) && inView(m.punkte, m), `${at}: the cards or the score out of view: ${JSON.stringify([m.cards, m.punkte])}`);
+          expectEqual(m.overlap, [], `${at}: at the end`);
+          const shot = await tab.screenshot();
+          writeFileSync(`/tmp/klassenzimmer-${engine.name}-${m.innerW}x${m.innerH}.png`, shot.png);
+        }
+        await tab.close();
+      }
+    }
+    console.log(report.map((l) => `     ${l}`).join('\n'));
+  },
+
   async axeZeitleiste(engine, use) {
     const tab = await use(openZeitleiste(engine, `#verfahren=4&reihe=${START.join(',')}&t=8000`));
     expectEqual(await axe(tab), [], 'axe-core on the Zeitleiste');

@@ -5,6 +5,9 @@
 // question, its answers, the verdict and the end in view together with the
 // cards; Space on a focused control doing what that control does.
 // Run: node tests/web/klassenzimmer.mjs BUILD_WEB_DIR [test names]
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launch, pageUrl, expect, expectEqual, runTests, axeViolations } from './browser.mjs';
 import { nextQuestion, answer as answerBy, timeline as timelineOf } from './fragen.mjs';
@@ -93,6 +96,39 @@ const tests = {
       }
     }
     console.log(report.join('\n'));
+  },
+
+  // The program page's hint under the window names what the device has:
+  // the keys where there is a keyboard (F too, where full screen is
+  // allowed), taps on a touch screen alone; each key it names does what it
+  // says.
+  async hinweis(unused, browser) {
+    for (const size of [SIZES[1], SIZES[4]]) {
+      const { context, page, errors } = await openAt(browser, program, size);
+      try {
+        const hint = await page.locator('#gd-hinweis').textContent();
+        if (size[4]) {
+          expectEqual(hint, 'Ein Verfahren antippen, dann „Start“ antippen.', `${size[0]}: the hint`);
+        } else {
+          expectEqual(hint, 'Tab wechselt zwischen „Start“ und dem Verfahren, die Pfeiltasten wählen ein anderes, ' +
+                            'Eingabe oder Leertaste startet, F schaltet das Vollbild ein und aus.', `${size[0]}: the hint`);
+          const label = () => page.evaluate(() => { const a = document.activeElement; return a.getAttribute('aria-label') || a.closest('label')?.textContent || a.textContent; });
+          expectEqual(await label(), 'Start', 'the focus at first');
+          await page.keyboard.press('Tab');
+          expectEqual(await label(), 'Tausch Sort', 'Tab: the procedure');
+          await page.keyboard.press('ArrowRight');
+          expectEqual(await page.evaluate(() => [...document.querySelectorAll('.gd-item input')].findIndex((e) => e.checked)), 1, 'an arrow: another');
+          await page.keyboard.press('f');
+          await page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: 5000 });
+          await page.keyboard.press('f');
+          await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 });
+        }
+        expect(await page.locator('#gd-hinweis').isVisible(), `${size[0]}: the hint is not shown`);
+        expect(errors.length === 0, `${size[0]}: page errors: ${errors.join('; ')}`);
+      } finally {
+        await context.close();
+      }
+    }
   },
 
   // "Vollbild" and the key F: in full screen at 1920 x 1080 the window takes
@@ -377,6 +413,70 @@ const tests = {
       } finally {
         await context.close();
       }
+    }
+  },
+
+  // "Augenblick drucken" as Chromium prints it to PDF: one page with the
+  // moment shown (a Quick Sort moment with the pivot aqua), its line under
+  // the picture and its counters as the page says them, no control of the
+  // page; drawn back with pdftoppm, the pointers' red and lime, the pivot's
+  // aqua and the cards' grey edges are on the paper. The browser's own
+  // printing afterwards gives the worksheet again.
+  async augenblickDrucken(unused, browser) {
+    const { context, page, errors } = await openAt(browser, zeitleiste, SIZES[1], `#verfahren=4&reihe=${START.join(',')}&t=0`);
+    const scratch = mkdtempSync(join(tmpdir(), 'gd-augenblick-'));
+    try {
+      const shown = await page.evaluate(() => {
+        const aqua = () => [...document.querySelectorAll('#gd-root .gd-client > .gd-panel')]
+          .some((p) => getComputedStyle(p).backgroundColor === 'rgb(0, 255, 255)');
+        for (const m of zeitleiste.stand.leiste.moments) { zeitleiste.zeige(m); if (m > 3000 && aqua()) return m; }
+        return -1;
+      });
+      expect(shown > 0, 'no moment with an aqua pivot');
+      await page.evaluate(() => { window.gedruckt = 0; window.print = () => { window.gedruckt++; }; });
+      await page.getByRole('button', { name: 'Augenblick drucken' }).click();
+      await page.waitForFunction(() => window.gedruckt === 1, null, { timeout: 5000 });
+      const said = await page.evaluate(() => ['zl-satz', 'zl-zaehler', 'zl-anzeige'].map((id) => document.getElementById(id).textContent));
+      const pdf = join(scratch, 'augenblick.pdf');
+      await page.pdf({ path: pdf, preferCSSPageSize: true });
+      const info = spawnSync('pdfinfo', [pdf], { encoding: 'utf8' }).stdout;
+      expect(/Pages:\s+1\n/.test(info), `pages: ${info}`);
+      const flat = (t) => t.replace(/\s+/g, ' ').trim();
+      const text = flat(spawnSync('pdftotext', [pdf, '-'], { encoding: 'utf8' }).stdout);
+      expect(text.startsWith(`Quick Sort: ${said[2]}`), `the title: ${text.slice(0, 80)}`);
+      const link = await page.evaluate(() => location.href.replace(/&vergleiche=.*$/, ''));
+      for (const line of [said[0], said[1], `Startreihe: ${START.join(' ')}`, `Link: ${link}`])
+        expect(text.replace(/ /g, '').includes(line.replace(/\s+/g, '')), `"${line}" is not on the paper: ${text}`);
+      for (const control of ['Abspielen', 'Link kopieren', 'Augenblick drucken', 'Arbeitsblatt', 'Lösung', 'Vorhersage'])
+        expect(!text.includes(control), `"${control}" printed`);
+      // The page drawn at 150 dpi, as PPM (P6, 8 bits a sample).
+      spawnSync('pdftoppm', ['-r', '150', '-f', '1', '-l', '1', pdf, join(scratch, 'seite')]);
+      spawnSync('pdftoppm', ['-r', '60', '-png', pdf, '/tmp/klassenzimmer-augenblick']);
+      const ppm = readFileSync(join(scratch, 'seite-1.ppm'));
+      const head = ppm.toString('latin1', 0, 30).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+      expect(head, 'not a PPM');
+      const px = ppm.subarray(head[0].length);
+      const count = { red: 0, lime: 0, aqua: 0, edge: 0 };
+      for (let i = 0; i + 2 < px.length; i += 3) {
+        const [r, g, b] = [px[i], px[i + 1], px[i + 2]];
+        if (r > 220 && g < 40 && b < 40) count.red++;
+        else if (r < 40 && g > 220 && b < 40) count.lime++;
+        else if (r < 40 && g > 220 && b > 220) count.aqua++;
+        else if (Math.abs(r - 160) <= 8 && Math.abs(g - 160) <= 8 && Math.abs(b - 160) <= 8) count.edge++;
+      }
+      // A pointer is 17 x 33 of the window's pixels, a card 48 x 48; the
+      // picture is printed about 2.6 times as large as drawn at 150 dpi.
+      expect(count.red > 500 && count.lime > 500 && count.aqua > 2000 && count.edge > 1000,
+             `the colours on paper: ${JSON.stringify(count)}`);
+      // The browser's own printing gives the worksheet.
+      await page.evaluate(() => dispatchEvent(new Event('afterprint')));
+      await page.pdf({ path: pdf, preferCSSPageSize: true });
+      const blatt = flat(spawnSync('pdftotext', [pdf, '-'], { encoding: 'utf8' }).stdout);
+      expect(blatt.startsWith('Arbeitsblatt: Tracetabelle'), `after the moment, the menu's printing: ${blatt.slice(0, 80)}`);
+      expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
+    } finally {
+      rmSync(scratch, { recursive: true, force: true });
+      await context.close();
     }
   },
 
