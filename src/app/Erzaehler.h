@@ -28,18 +28,25 @@ struct TSatz {
     std::uint32_t Bild = 0;
 };
 
-// Gives Form a narrator. It lives as long as the form's cards.
+// Gives Form a narrator: a component of Form, made after its controls.
 void Erzaehler(TForm1& Form);
 
 // Hears every sentence the narrator publishes, beside the screen reader. The
 // program never sets it; tests and harnesses do.
 extern std::function<void(const TSatz&)> Erzaehlt;
 
+// The kinds of news the narrator tells: a run's beginning or end, a run
+// nested in a run, a pass, a partition, a move, a comparison, a refused
+// click on "Start".
+enum class TNachricht { Lauf, NeuerLauf, Durchgang, Teilung, Zug, Vergleich, Abgewiesen };
+// The kind's name, as a page shows it: "lauf", "neuer lauf", "durchgang",
+// "teilung", "zug", "vergleich", "abgewiesen".
+const char* Name(TNachricht Art);
+
 // Hears every sentence the narrator has to tell, at the tick count of the
-// step it tells of, with its kind ("lauf", "neuer lauf", "durchgang",
-// "teilung", "zug", "vergleich"), before speech's pace leaves any out: what
+// step it tells of, with its kind, before speech's pace leaves any out: what
 // a page shows for the eye. The program never sets it.
-extern std::function<void(const std::string& Text, const std::string& Art, std::uint32_t Tick)> Gemeint;
+extern std::function<void(const std::string& Text, TNachricht Art, std::uint32_t Tick)> Gemeint;
 
 // How long German speech takes for Text, in milliseconds: the narrator's
 // estimate, with numbers counted as spoken words.
