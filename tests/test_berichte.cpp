@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Erzaehler.h"
 #include "TestHilfe.h"
 #include "Unit_Hilfe.h"
 
@@ -150,6 +151,35 @@ TEST(Berichte, EveryReportAgreesWithARowKeptFromTheExchanges) {
             EXPECT_EQ(p.bereiche > 0, c.item == 4);
         }
     }
+}
+
+// The narrator and the screen reader's texts belong to their form: they hear
+// its run and go with it. A run after the form is gone, or on a new form,
+// is told by no listener of an old form.
+TEST(Zuhoerer, TheFormsListenersGoWithTheForm) {
+    std::vector<std::string> saetze;
+    Erzaehlt = [&](const TSatz& s) { saetze.push_back(s.Text); };
+    const auto lauf = [&saetze] {
+        saetze.clear();
+        trace::Options o;
+        o.inputs = {At(0, Action::Select, 3), At(0, Action::Start)};
+        const auto ev = trace::Simulate(o);
+        return ev.size();
+    };
+    const std::size_t ereignisse = lauf();
+    const std::vector<std::string> erste = saetze;
+    ASSERT_FALSE(erste.empty());
+    EXPECT_EQ(erste.front().rfind("Einfügen Sort beginnt.", 0), 0u) << erste.front();
+    // The form is gone with its listeners: reports made now reach none of them.
+    saetze.clear();
+    Melde(TBericht::LaufBeginnt(3, 1));
+    Melde(TBericht::Wartet(2000));
+    Melde(TBericht::LaufEndet(1));
+    EXPECT_TRUE(saetze.empty()) << saetze.front();
+    // A second form's run is told once, as the first was.
+    EXPECT_EQ(lauf(), ereignisse);
+    EXPECT_EQ(saetze, erste);
+    Erzaehlt = nullptr;
 }
 
 }  // namespace

@@ -25,10 +25,10 @@ set(GD_ASYNCIFY_STACK 65536 CACHE STRING "Bytes Asyncify may use to keep the sta
 # many, and a pattern that matches nothing only hides that): Asyncify warns
 # of one that does not, and scripts/build-web.sh fails on that warning.
 set(GD_ASYNCIFY_NEVER_SLEEP
-  "'*Erzaehler*','*TTexte*','*Vorlesetexte*'"
+  "'*Erzaehler*','*Vorlesetexte*'"
   "'*LoadResource*','*FormCreate*','*TComponent*','*Finalize*'"
   "'*TControl::Set*','*TControl::Written*','*TRadioGroup::Set*','*TRadioGroup::Arrange*'"
-  "'*backend::Set*','*Melde*','*TBeobachter&*'")
+  "'*backend::Set*','*Melde*','*TBericht*'")
 list(JOIN GD_ASYNCIFY_NEVER_SLEEP "," GD_ASYNCIFY_NEVER_SLEEP)
 # The pages' shells take the window's look from one file.
 file(READ ${GD_WEB_DIR}/fenster.css GD_FENSTER_CSS)
