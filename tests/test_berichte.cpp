@@ -46,6 +46,8 @@ public:
             case TArt::Wartet:
             case TArt::LaufEndet:
             case TArt::LaufAbgewiesen:
+            case TArt::Gesagt:
+            case TArt::Gemeint:
                 break;
         }
     }
@@ -158,7 +160,9 @@ TEST(Berichte, EveryReportAgreesWithARowKeptFromTheExchanges) {
 // is told by no listener of an old form.
 TEST(Zuhoerer, TheFormsListenersGoWithTheForm) {
     std::vector<std::string> saetze;
-    Erzaehlt = [&](const TSatz& s) { saetze.push_back(s.Text); };
+    const THoerer hoerer([&saetze](const TBericht& b) {
+        if (b.Art == TArt::Gesagt) saetze.push_back(b.Text);
+    });
     const auto lauf = [&saetze] {
         saetze.clear();
         trace::Options o;
@@ -179,7 +183,6 @@ TEST(Zuhoerer, TheFormsListenersGoWithTheForm) {
     // A second form's run is told once, as the first was.
     EXPECT_EQ(lauf(), ereignisse);
     EXPECT_EQ(saetze, erste);
-    Erzaehlt = nullptr;
 }
 
 }  // namespace

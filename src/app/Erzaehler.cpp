@@ -12,9 +12,6 @@
 
 using namespace vcl;
 
-std::function<void(const TSatz&)> Erzaehlt;
-std::function<void(const std::string&, TNachricht, std::uint32_t)> Gemeint;
-
 const char* Name(TNachricht Art) {
     switch (Art) {
         case TNachricht::Lauf: return "lauf";
@@ -214,6 +211,8 @@ public:
             case TArt::LaufAbgewiesen:
                 Sage("Zu viele Läufe: Start bleibt ohne Wirkung.", Rang::Wichtig, TNachricht::Abgewiesen);
                 break;
+            case TArt::Gesagt:
+            case TArt::Gemeint: break;  // its own
         }
     }
 
@@ -307,7 +306,7 @@ private:
         if (!s.Text.empty()) Sage(s.Text, s.rang, Art);
     }
     void Sage(const std::string& Text, Rang r, TNachricht Art) {
-        if (Gemeint) Gemeint(Text, Art, GetTickCount());
+        Melde(TBericht::Gemeint(Text, GetTickCount(), Art));
         const std::int64_t t = Jetzt();
         offen_.erase(
             std::remove_if(offen_.begin(), offen_.end(),
@@ -336,19 +335,17 @@ private:
             return;
         const bool ernst =
             std::any_of(offen_.begin(), offen_.end(), [](const Meldung& m) { return m.rang != Rang::Beiwerk; });
-        TSatz satz;
+        std::string text;
         std::int64_t bild = jetzt;
         for (const Meldung& m : offen_) {
             if (ernst && m.rang == Rang::Beiwerk) continue;
-            satz.Text += (satz.Text.empty() ? "" : " ") + m.Text;
+            text += (text.empty() ? "" : " ") + m.Text;
             bild = std::min(bild, m.Bild);
         }
         offen_.clear();
-        frei_ab_ = std::max(jetzt, frei_ab_) + Sprechdauer(satz.Text);
-        satz.Gesagt = letzte_;
-        satz.Bild = static_cast<std::uint32_t>(letzte_ - static_cast<std::uint32_t>(jetzt - bild));
-        Announce(form_, satz.Text);
-        if (Erzaehlt) Erzaehlt(satz);
+        frei_ab_ = std::max(jetzt, frei_ab_) + Sprechdauer(text);
+        Announce(form_, text);
+        Melde(TBericht::Gesagt(text, letzte_, static_cast<std::uint32_t>(letzte_ - static_cast<std::uint32_t>(jetzt - bild))));
     }
 
     TForm1& form_;

@@ -76,6 +76,21 @@ TBericht TBericht::LaufAbgewiesen(int tiefe) {
     return b;
 }
 
+TBericht TBericht::Gesagt(std::string text, std::uint32_t tick, std::uint32_t bild) {
+    TBericht b = Neu(TArt::Gesagt);
+    b.Text = std::move(text);
+    b.Tick = tick;
+    b.Bild = bild;
+    return b;
+}
+TBericht TBericht::Gemeint(std::string text, std::uint32_t tick, TNachricht nachricht) {
+    TBericht b = Neu(TArt::Gemeint);
+    b.Text = std::move(text);
+    b.Tick = tick;
+    b.Nachricht = nachricht;
+    return b;
+}
+
 void Hinzuhoeren(TBeobachter* b) {
     if (b != nullptr && std::find(gZuhoerer.begin(), gZuhoerer.end(), b) == gZuhoerer.end()) gZuhoerer.push_back(b);
 }

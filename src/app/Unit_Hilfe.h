@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 // Lets strictly more than ms milliseconds pass on the tick counter while the
@@ -13,6 +15,11 @@ void Warte(std::int32_t ms);
 // How the caption of one slot stands to another's (caption order: byte by
 // byte, unsigned).
 enum class TVergleich { Kleiner, Gleich, Groesser };
+
+// The kinds of news the narrator tells: a run's beginning or end, a run
+// nested in a run, a pass, a partition, a move, a comparison, a refused
+// click on "Start".
+enum class TNachricht { Lauf, NeuerLauf, Durchgang, Teilung, Zug, Vergleich, Abgewiesen };
 
 // The kinds of report.
 enum class TArt {
@@ -26,6 +33,9 @@ enum class TArt {
     LaufBeginnt,     // Item, Tiefe: a run begins
     LaufEndet,       // Tiefe: a run has returned
     LaufAbgewiesen,  // Tiefe: a click on "Start" did nothing
+    // What the narrator says (Erzaehler.h):
+    Gesagt,   // Text, Tick, Bild: a sentence is published
+    Gemeint,  // Text, Tick, Nachricht: a sentence to tell, before speech's pace leaves any out
 };
 
 // One report: what the program did, where it did it. Fields the kind does
@@ -50,6 +60,12 @@ struct TBericht {
     // other run is in progress; of a refused click: the runs in progress, the
     // most the program allows).
     int Item = 0, Tiefe = 0;
+    // A sentence of the narrator; the tick count at which it was published
+    // (Gesagt) or of the step it tells of (Gemeint), the tick count of the
+    // oldest step of the picture it tells of (Gesagt), its kind (Gemeint).
+    std::string Text;
+    std::uint32_t Tick = 0, Bild = 0;
+    TNachricht Nachricht = TNachricht::Lauf;
 
     static TBericht Wartet(std::int32_t ms);
     static TBericht Getauscht(int a, int b);
@@ -61,6 +77,8 @@ struct TBericht {
     static TBericht LaufBeginnt(int item, int tiefe);
     static TBericht LaufEndet(int tiefe);
     static TBericht LaufAbgewiesen(int tiefe);
+    static TBericht Gesagt(std::string text, std::uint32_t tick, std::uint32_t bild);
+    static TBericht Gemeint(std::string text, std::uint32_t tick, TNachricht nachricht);
 };
 
 // Hears what the program does: its waits, its runs, and what the procedures
@@ -80,3 +98,16 @@ void Weghoeren(TBeobachter* Zuhoerer);
 
 // Tells every listener, in the order they were added.
 void Melde(const TBericht& Bericht);
+
+// A listener made of a function, listening as long as it lives.
+class THoerer : public TBeobachter {
+public:
+    explicit THoerer(std::function<void(const TBericht&)> f) : f_(std::move(f)) { Hinzuhoeren(this); }
+    ~THoerer() override { Weghoeren(this); }
+    THoerer(const THoerer&) = delete;
+    THoerer& operator=(const THoerer&) = delete;
+    void Hoere(const TBericht& Bericht) override { f_(Bericht); }
+
+private:
+    std::function<void(const TBericht&)> f_;
+};

@@ -82,6 +82,8 @@ public:
                 e.a = b.Von;
                 e.b = b.Nach;
                 break;
+            case TArt::Gesagt:
+            case TArt::Gemeint: return;  // the narrator's sentences are no line of the timeline
         }
         if (IsOwnReport(e) && !reports_) return;
         Emit(std::move(e));

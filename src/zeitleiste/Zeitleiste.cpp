@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,10 +146,10 @@ EMSCRIPTEN_KEEPALIVE int zl_rechne(int item, const char* row) {
     Zeitleiste leiste;
     // What the narrator says during the run, at the time it says it (the
     // clock starts at tick 0, so ticks are the run's milliseconds).
-    Erzaehlt = [&leiste](const TSatz& satz) { leiste.saetze.push_back({satz.Gesagt, satz.Text}); };
-    Gemeint = [&leiste](const std::string& text, TNachricht art, std::uint32_t tick) {
-        leiste.schritte.push_back({tick, Name(art), text});
-    };
+    auto hoerer = std::make_unique<THoerer>([&leiste](const TBericht& b) {
+        if (b.Art == TArt::Gesagt) leiste.saetze.push_back({b.Tick, b.Text});
+        if (b.Art == TArt::Gemeint) leiste.schritte.push_back({b.Tick, Name(b.Nachricht), b.Text});
+    });
     // The texts follow the slot table, which the run exchanges without a
     // write: they are taken from the run's form as they change.
     std::array<vcl::TControl*, 12> lauf{};
@@ -171,8 +172,7 @@ EMSCRIPTEN_KEEPALIVE int zl_rechne(int item, const char* row) {
         }
         if (trace::IsOwnReport(e) || e.type == trace::Event::Swap) leiste.meldungen.push_back(trace::ToJson(e));
     });
-    Erzaehlt = nullptr;
-    Gemeint = nullptr;
+    hoerer.reset();
     SetzeTabelle(tabelle);
 
     // The picture: the same form, created with the same row, as the run's

@@ -38,6 +38,11 @@ public:
         } else if (b.Art == TArt::LaufEndet) {
             std::printf("end %lld depth=%d\n", Wanduhr(), b.Tiefe);
             std::fflush(stdout);
+        } else if (b.Art == TArt::Gesagt) {
+            const long long jetzt = Wanduhr();
+            std::printf("satz %lld %lld %s\n", jetzt, jetzt - static_cast<long long>(std::uint32_t(b.Tick - b.Bild)),
+                        b.Text.c_str());
+            std::fflush(stdout);
         }
     }
 };
@@ -57,19 +62,12 @@ int main(int argc, char** argv) {
     }
     Protokoll protokoll;
     Hinzuhoeren(&protokoll);
-    Erzaehlt = [](const TSatz& s) {
-        const long long jetzt = Wanduhr();
-        std::printf("satz %lld %lld %s\n", jetzt, jetzt - static_cast<long long>(std::uint32_t(s.Gesagt - s.Bild)),
-                    s.Text.c_str());
-        std::fflush(stdout);
-    };
     vcl::Application.Initialize();
     vcl::Application.CreateForm(Form1);
     Form1->RadioGroup1->SetItemIndex(item);
     std::printf("ready %lld\n", Wanduhr());
     std::fflush(stdout);
     vcl::Application.Run();
-    Erzaehlt = nullptr;
     Weghoeren(&protokoll);
     vcl::Application.Finalize();
     return 0;
