@@ -345,7 +345,8 @@ private:
         offen_.clear();
         frei_ab_ = std::max(jetzt, frei_ab_) + Sprechdauer(text);
         Announce(form_, text);
-        Melde(TBericht::Gesagt(text, letzte_, static_cast<std::uint32_t>(letzte_ - static_cast<std::uint32_t>(jetzt - bild))));
+        Melde(TBericht::Gesagt(text, letzte_,
+                               static_cast<std::uint32_t>(letzte_ - static_cast<std::uint32_t>(jetzt - bild))));
     }
 
     TForm1& form_;
