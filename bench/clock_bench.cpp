@@ -12,15 +12,14 @@
 //   sim        the five runs back to back on the simulated clock, and the
 //              cost of one pass of ProcessMessages with nothing pending.
 // Without a section name it runs all of them. Prints table rows.
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
-#include <QMouseEvent>
-#include <QWidget>
-
 #include <poll.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -60,11 +59,11 @@ public:
 // Counts the nominal waits of a run.
 class WaitCounter : public TBeobachter {
 public:
-    void Wartet(std::int32_t ms) override {
+    void Hoere(const TBericht& b) override {
+        if (b.Art != TArt::Wartet) return;
         ++waits;
-        nominalMs += ms;
+        nominalMs += b.Ms;
     }
-    void Getauscht(int, int) override {}
     int waits = 0;
     std::int64_t nominalMs = 0;
 };
@@ -100,7 +99,6 @@ std::vector<std::vector<double>> MeasureWaits(const std::vector<WaitSet>& sets, 
     cpuPercent = sw.CpuPercent();
     return over;
 }
-
 
 // This thread's processor time and voluntary context switches (its sleeps
 // that ended), so that two threads measured side by side in one process
@@ -239,7 +237,7 @@ void WholeRun() {
     bench::Header(gQuick ? "A whole run on the real clock (Einfügen Sort, offscreen window)"
                          : "A whole run on the real clock (Tausch Sort, offscreen window)");
     WaitCounter counter;
-    Beobachter = &counter;
+    Hinzuhoeren(&counter);
     Form1->RadioGroup1->SetItemIndex(item);
     Ticker ticker;  // beside the run, in this process
     const ThreadUse u0 = ThreadUse::Now();
@@ -248,7 +246,7 @@ void WholeRun() {
     const double wall = double(bench::NowNs() - t0) / 1e6;
     const ThreadUse u1 = ThreadUse::Now();
     const double tickerCpu = ticker.Stop();
-    Beobachter = nullptr;
+    Weghoeren(&counter);
     const double cpu = 100.0 * double(u1.cpuNs - u0.cpuNs) / 1e6 / wall;
     const double wakeups = double(u1.wakeups - u0.wakeups) / (wall / 1000);
     const double ratio = wall / double(counter.nominalMs);

@@ -233,7 +233,9 @@ QAccessibleInterface* Notification(QAccessibleInterface* a) {
 TEST(Barrierefrei, SentencesReachTheScreenReaderAsANotification) {
     std::string zuletzt, gelesen, gesagt;
     bool sichtbar = true;
-    Erzaehlt = [&](const TSatz& s) { zuletzt = s.Text; };
+    const THoerer hoerer([&zuletzt](const TBericht& b) {
+        if (b.Art == TArt::Gesagt) zuletzt = b.Text;
+    });
     Simulate({At(0, Action::Select, 2), At(0, Action::Start), CallAt(12000, [&] {
                   QAccessibleInterface* n = Notification(Accessible(Form1));
                   ASSERT_NE(n, nullptr);
@@ -242,7 +244,6 @@ TEST(Barrierefrei, SentencesReachTheScreenReaderAsANotification) {
                   gesagt = zuletzt;
                   sichtbar = !n->state().invisible;
               })});
-    Erzaehlt = nullptr;
     EXPECT_EQ(gelesen, gesagt);
     EXPECT_EQ(gelesen, "Durchgang 2: kleinste ab Platz 2.");
     EXPECT_FALSE(sichtbar);
@@ -271,10 +272,11 @@ TEST(Barrierefrei, EverySentenceRaisesAnAccessibilityEventWithItsText) {
     std::vector<std::string> ereignisse, gesagt;
     std::vector<std::size_t> schon;  // events raised when each sentence was published
     gEreignisse = &ereignisse;
-    Erzaehlt = [&](const TSatz& s) {
-        gesagt.push_back(s.Text);
+    const THoerer hoerer([&](const TBericht& b) {
+        if (b.Art != TArt::Gesagt) return;
+        gesagt.push_back(b.Text);
         schon.push_back(ereignisse.size());
-    };
+    });
     const QAccessible::UpdateHandler vorher = QAccessible::installUpdateHandler(&Mitschreiben);
     // As Qt's own tests do: accessibility switched on as a screen reader
     // would, on the offscreen platform.
@@ -282,7 +284,6 @@ TEST(Barrierefrei, EverySentenceRaisesAnAccessibilityEventWithItsText) {
     Simulate({CallAt(0, [&] { an(true); }), At(0, Action::Select, 4), At(0, Action::Start),
               CallAt(70000, [&] { an(false); })});
     QAccessible::installUpdateHandler(vorher);
-    Erzaehlt = nullptr;
     gEreignisse = nullptr;
     ASSERT_GT(gesagt.size(), 10u);
     EXPECT_EQ(ereignisse, gesagt);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Erzaehler.h"
 #include "TestHilfe.h"
 #include "Unit_Hilfe.h"
 
@@ -19,9 +20,45 @@ class Pruefer : public TBeobachter {
 public:
     explicit Pruefer(std::vector<std::string> row) : row_(std::move(row)) {}
 
-    void Wartet(std::int32_t) override {}
-    void LaufBeginnt(int, int) override { begonnen_ = true; }
-    void Getauscht(int a, int b) override {
+    void Hoere(const TBericht& b) override {
+        switch (b.Art) {
+            case TArt::LaufBeginnt:
+                begonnen_ = true;
+                break;
+            case TArt::Getauscht:
+                Getauscht(b.A, b.B);
+                break;
+            case TArt::Tauscht:
+                Tauscht(b.A, b.B);
+                break;
+            case TArt::Durchgang:
+                durchgaenge.push_back(b.Nummer);
+                break;
+            case TArt::Verglichen:
+                Verglichen(b.A, b.B, b.Ausgang);
+                break;
+            case TArt::Bereich:
+                Bereich(b.Lo, b.Hi, b.Pivot);
+                break;
+            case TArt::Zieht:
+                Zieht(b.Von, b.Nach);
+                break;
+            case TArt::Wartet:
+            case TArt::LaufEndet:
+            case TArt::LaufAbgewiesen:
+            case TArt::Gesagt:
+            case TArt::Gemeint:
+                break;
+        }
+    }
+
+    const std::vector<std::string>& Row() const { return row_; }
+    int getauscht = 0, tauscht = 0, verglichen = 0, bereiche = 0, gezogen = 0;
+    std::vector<int> durchgaenge;
+    bool Offen() const { return offen_.first >= 0; }
+
+private:
+    void Getauscht(int a, int b) {
         if (!begonnen_) return;
         std::swap(row_[static_cast<std::size_t>(a)], row_[static_cast<std::size_t>(b)]);
         ++getauscht;
@@ -31,13 +68,12 @@ public:
             offen_ = {-1, -1};
         }
     }
-    void Tauscht(int a, int b) override {
+    void Tauscht(int a, int b) {
         EXPECT_EQ(offen_.first, -1) << "an exchange set off before the last one ended";
         offen_ = {a, b};
         ++tauscht;
     }
-    void Durchgang(int n) override { durchgaenge.push_back(n); }
-    void Verglichen(int a, int b, TVergleich v) override {
+    void Verglichen(int a, int b, TVergleich v) {
         ++verglichen;
         const std::string &x = row_[static_cast<std::size_t>(a)], &y = row_[static_cast<std::size_t>(b)];
         const TVergleich soll = x < y ? TVergleich::Kleiner : x > y ? TVergleich::Groesser : TVergleich::Gleich;
@@ -49,22 +85,16 @@ public:
                 << "a comparison outside the range " << bereich_[0] << " to " << bereich_[1];
         }
     }
-    void Bereich(int lo, int hi, int m) override {
+    void Bereich(int lo, int hi, int m) {
         EXPECT_TRUE(lo < hi && lo <= m && m <= hi) << lo << " " << hi << " " << m;
         bereich_ = {lo, hi, m};
         ++bereiche;
     }
-    void Zieht(int von, int nach) override {
+    void Zieht(int von, int nach) {
         EXPECT_GE(von, nach) << "a card is carried to the left";
         ++gezogen;
     }
 
-    const std::vector<std::string>& Row() const { return row_; }
-    int getauscht = 0, tauscht = 0, verglichen = 0, bereiche = 0, gezogen = 0;
-    std::vector<int> durchgaenge;
-    bool Offen() const { return offen_.first >= 0; }
-
-private:
     std::vector<std::string> row_;
     bool begonnen_ = false;
     std::pair<int, int> offen_{-1, -1};
@@ -123,6 +153,36 @@ TEST(Berichte, EveryReportAgreesWithARowKeptFromTheExchanges) {
             EXPECT_EQ(p.bereiche > 0, c.item == 4);
         }
     }
+}
+
+// The narrator and the screen reader's texts belong to their form: they hear
+// its run and go with it. A run after the form is gone, or on a new form,
+// is told by no listener of an old form.
+TEST(Zuhoerer, TheFormsListenersGoWithTheForm) {
+    std::vector<std::string> saetze;
+    const THoerer hoerer([&saetze](const TBericht& b) {
+        if (b.Art == TArt::Gesagt) saetze.push_back(b.Text);
+    });
+    const auto lauf = [&saetze] {
+        saetze.clear();
+        trace::Options o;
+        o.inputs = {At(0, Action::Select, 3), At(0, Action::Start)};
+        const auto ev = trace::Simulate(o);
+        return ev.size();
+    };
+    const std::size_t ereignisse = lauf();
+    const std::vector<std::string> erste = saetze;
+    ASSERT_FALSE(erste.empty());
+    EXPECT_EQ(erste.front().rfind("Einfügen Sort beginnt.", 0), 0u) << erste.front();
+    // The form is gone with its listeners: reports made now reach none of them.
+    saetze.clear();
+    Melde(TBericht::LaufBeginnt(3, 1));
+    Melde(TBericht::Wartet(2000));
+    Melde(TBericht::LaufEndet(1));
+    EXPECT_TRUE(saetze.empty()) << saetze.front();
+    // A second form's run is told once, as the first was.
+    EXPECT_EQ(lauf(), ereignisse);
+    EXPECT_EQ(saetze, erste);
 }
 
 }  // namespace

@@ -23,9 +23,10 @@ struct Gesagt {
 // The narrator's sentences of one simulation, with their virtual times.
 std::vector<Gesagt> Hoere(const trace::Options& o) {
     std::vector<Gesagt> out;
-    Erzaehlt = [&](const TSatz& s) { out.push_back({s.Gesagt, s.Bild, s.Text}); };
+    const THoerer hoerer([&out](const TBericht& b) {
+        if (b.Art == TArt::Gesagt) out.push_back({b.Tick, b.Bild, b.Text});
+    });
     trace::Simulate(o);
-    Erzaehlt = nullptr;
     return out;
 }
 std::vector<Gesagt> Hoere(std::vector<trace::Input> inputs) {

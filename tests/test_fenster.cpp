@@ -33,12 +33,13 @@ TEST(Fenster, WhenTheWindowOpens) {
         EXPECT_EQ(Form1->RadioGroup1->Items(), (std::vector<std::string>{"Tausch Sort", "Bubble Sort", "Auswählen Sort",
                                                                          "Einfügen Sort", "Quick Sort"}));
         EXPECT_EQ(Form1->ActiveControl(), Form1->Button2);
-        // Creation order is stacking order: the cards lowest, X on top.
+        // Creation order is stacking order: the cards lowest, X on top; the
+        // screen reader's texts and the narrator after the controls.
         std::vector<std::string> names;
         for (int i = 0; i < Form1->ComponentCount(); ++i) names.push_back(Form1->Components(i)->Name());
         EXPECT_EQ(names, (std::vector<std::string>{"Panel01", "Panel02", "Panel03", "Panel04", "Panel05", "Panel06",
-                                                   "Panel07", "Panel08", "Panel09", "Panel10", "Button2",
-                                                   "RadioGroup1", "Panel12", "Panel13"}));
+                                                   "Panel07", "Panel08", "Panel09", "Panel10", "Button2", "RadioGroup1",
+                                                   "Panel12", "Panel13", "Vorlesetexte", "Erzaehler"}));
     })});
     EXPECT_TRUE(checked);
 }

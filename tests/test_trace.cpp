@@ -1,6 +1,7 @@
 // The trace driver's timeline lines (its command line is tested with the
 // driver itself, in test_robust).
 #include "TestHilfe.h"
+#include "Unit_Hilfe.h"
 
 namespace {
 
@@ -44,6 +45,51 @@ TEST(Timeline, WaitsSwapsAndRefusals) {
     c.prop = vcl::TProperty::Color;
     c.value = vcl::clAqua;
     EXPECT_EQ(trace::ToJson(c), R"({"t":0,"set":"Panel05","prop":"Color","value":"clAqua"})");
+}
+
+// Each kind of report has its line, written by the one writer the trace
+// drivers and the Zeitleiste share: the names and the order of its fields
+// are what the page and outside checks read. The procedures' own reports are
+// lines only with --reports.
+TEST(Timeline, EveryReportHasItsLine) {
+    struct Row {
+        TBericht bericht;
+        const char* line;
+        bool own;  // a procedure's own report
+    };
+    const Row rows[] = {
+        {TBericht::Wartet(300), R"({"t":5,"wait":300})", false},
+        {TBericht::Getauscht(3, 6), R"({"t":5,"swap":[3,6]})", false},
+        {TBericht::LaufBeginnt(2, 1), R"({"t":5,"run":"begin","item":2,"depth":1})", false},
+        {TBericht::LaufEndet(2), R"({"t":5,"run":"end","depth":2})", false},
+        {TBericht::LaufAbgewiesen(64), R"({"t":5,"run":"refused","depth":64})", false},
+        {TBericht::Durchgang(3), R"({"t":5,"pass":3})", true},
+        {TBericht::Verglichen(1, 2, TVergleich::Kleiner), R"({"t":5,"compare":[1,2],"outcome":"<"})", true},
+        {TBericht::Verglichen(7, 7, TVergleich::Gleich), R"({"t":5,"compare":[7,7],"outcome":"="})", true},
+        {TBericht::Verglichen(9, 0, TVergleich::Groesser), R"({"t":5,"compare":[9,0],"outcome":">"})", true},
+        {TBericht::Bereich(2, 7, 4), R"({"t":5,"range":[2,7],"pivot":4})", true},
+        {TBericht::Tauscht(3, 6), R"({"t":5,"exchange":[3,6]})", true},
+        {TBericht::Zieht(5, 2), R"({"t":5,"carry":[5,2]})", true},
+    };
+    for (const bool reports : {false, true}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.line);
+            trace::Options o;
+            o.reports = reports;
+            trace::Input melde;
+            melde.t = 5;
+            melde.action = Action::Call;
+            melde.call = [&r] { Melde(r.bericht); };
+            o.inputs = {melde};
+            std::vector<std::string> lines;
+            for (const Event& e : trace::Simulate(o))
+                if (e.type != Event::Set && e.type != Event::Final) lines.push_back(trace::ToJson(e));
+            if (r.own && !reports)
+                EXPECT_TRUE(lines.empty()) << lines.front();
+            else
+                EXPECT_EQ(lines, std::vector<std::string>{r.line});
+        }
+    }
 }
 
 // A caption goes into the timeline as a JSON string: quotes, backslashes and

@@ -38,11 +38,9 @@ double Rank(std::vector<double> v, double q) {
 // Adds up what a run waits.
 class Summe : public TBeobachter {
 public:
-    void Wartet(std::int32_t ms) override { gewartet += ms; }
-    void Getauscht(int, int) override {}
-    void LaufBeginnt(int, int) override {}
-    void LaufEndet(int) override {}
-    void LaufAbgewiesen(int) override {}
+    void Hoere(const TBericht& b) override {
+        if (b.Art == TArt::Wartet) gewartet += b.Ms;
+    }
     std::int64_t gewartet = 0;
 };
 
@@ -75,14 +73,14 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     Summe summe;
-    Beobachter = &summe;
+    Hinzuhoeren(&summe);
     Form1->RadioGroup1->SetItemIndex(quick ? 3 : 0);
     std::printf("run begins\n");
     std::fflush(stdout);
     const double t0 = NowMs();
     vcl::UserClick(*Form1->Button2);
     const double lauf = NowMs() - t0;
-    Beobachter = nullptr;
+    Weghoeren(&summe);
     std::printf("run ends\n");
     const double ratio = lauf / double(summe.gewartet);
     std::printf("| %s run / nominal | %.1f ms / %lld ms = %.5f x | <= 1.005 x | %s |\n",

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "Unit_Hilfe.h"
@@ -13,8 +12,18 @@
 
 using namespace vcl;
 
-std::function<void(const TSatz&)> Erzaehlt;
-std::function<void(const std::string&, const std::string&, std::uint32_t)> Gemeint;
+const char* Name(TNachricht Art) {
+    switch (Art) {
+        case TNachricht::Lauf: return "lauf";
+        case TNachricht::NeuerLauf: return "neuer lauf";
+        case TNachricht::Durchgang: return "durchgang";
+        case TNachricht::Teilung: return "teilung";
+        case TNachricht::Zug: return "zug";
+        case TNachricht::Vergleich: return "vergleich";
+        case TNachricht::Abgewiesen: return "abgewiesen";
+    }
+    return "?";
+}
 
 namespace {
 
@@ -38,7 +47,7 @@ enum class Rang {
 struct Meldung {
     std::string Text;
     Rang rang;
-    std::string Art;       // the kind of news
+    TNachricht Art;        // the kind of news
     std::int64_t Bild;     // when the picture showed it
     long Schritt;          // the step it belongs to
     std::int64_t Schluss;  // when it was last told (a burst: its newest click)
@@ -81,114 +90,134 @@ std::string Verhaeltnis(int a, int b, TVergleich v) {
 // Plain function pointers: the forms capture nothing, and the browser's page
 // stays small without a std::function wrapper for each.
 struct Worte {
-    Satz (*Durchgang)(Lauf&, int Nummer);
-    Satz (*Vergleich)(const Lauf&, int a, int b, TVergleich v);
-    Satz (*Tausch)(int a, int b);
-    Satz (*Zug)(int von, int nach);
-    Satz (*Bereich)(Lauf&, int lo, int hi, int m);
+    Satz (*Durchgang)(Lauf&, int Nummer) = nullptr;
+    Satz (*Vergleich)(const Lauf&, int a, int b, TVergleich v) = nullptr;
+    Satz (*Tausch)(int a, int b) = nullptr;
+    Satz (*Zug)(int von, int nach) = nullptr;
+    Satz (*Bereich)(Lauf&, int lo, int hi, int m) = nullptr;
 };
 
-const std::array<Worte, 5> kWorte = {{
-    // Tausch Sort: the comparison says whether the cards exchange.
-    {[](Lauf&, int n) { return Satz{"Durchgang " + std::to_string(n + 1) + "."}; },
-     [](const Lauf&, int a, int b, TVergleich v) {
-         return v == TVergleich::Groesser ? Satz{Verhaeltnis(a, b, v) + ", tauschen."}
-                                          : Satz{Verhaeltnis(a, b, v) + ".", Rang::Beiwerk};
-     },
-     nullptr, nullptr, nullptr},
-    // Bubble Sort
-    {[](Lauf&, int n) { return Satz{"Durchgang " + std::to_string(n + 1) + ", von rechts."}; },
-     [](const Lauf&, int a, int b, TVergleich v) {
-         return v == TVergleich::Groesser ? Satz{Verhaeltnis(a, b, v) + ", tauschen."}
-                                          : Satz{Verhaeltnis(a, b, v) + ".", Rang::Beiwerk};
-     },
-     nullptr, nullptr, nullptr},
+// The procedures by their item.
+enum Sortierverfahren { TauschSort, BubbleSort, AuswaehlenSort, EinfuegenSort, QuickSort, kVerfahren };
+
+// Tausch Sort and Bubble Sort: the comparison says whether the cards exchange.
+Satz Nachbarn(const Lauf&, int a, int b, TVergleich v) {
+    return v == TVergleich::Groesser ? Satz{Verhaeltnis(a, b, v) + ", tauschen."}
+                                     : Satz{Verhaeltnis(a, b, v) + ".", Rang::Beiwerk};
+}
+
+const std::array<Worte, kVerfahren> kWorte = [] {
+    std::array<Worte, kVerfahren> w;
+    w[TauschSort].Durchgang = [](Lauf&, int n) { return Satz{"Durchgang " + std::to_string(n + 1) + "."}; };
+    w[TauschSort].Vergleich = Nachbarn;
+
+    w[BubbleSort].Durchgang = [](Lauf&, int n) { return Satz{"Durchgang " + std::to_string(n + 1) + ", von rechts."}; };
+    w[BubbleSort].Vergleich = Nachbarn;
+
     // Auswählen Sort: each card against the smallest so far (a slot compared
     // with itself, at the pass's start, is no news).
-    {[](Lauf&, int n) {
-         return Satz{"Durchgang " + std::to_string(n + 1) + ": kleinste ab Platz " + std::to_string(n + 1) + "."};
-     },
-     [](const Lauf&, int a, int b, TVergleich v) {
-         if (a == b) return Satz{};
-         return v == TVergleich::Groesser ? Satz{Auf(a) + " ist nicht kleiner.", Rang::Beiwerk}
-                                          : Satz{"Kleinste bisher: " + Auf(a) + "."};
-     },
-     nullptr,
-     [](int von, int nach) {
-         return Satz{"Die kleinste, " + Auf(von) + ", kommt auf Platz " + std::to_string(nach + 1) + "."};
-     },
-     nullptr},
+    w[AuswaehlenSort].Durchgang = [](Lauf&, int n) {
+        return Satz{"Durchgang " + std::to_string(n + 1) + ": kleinste ab Platz " + std::to_string(n + 1) + "."};
+    };
+    w[AuswaehlenSort].Vergleich = [](const Lauf&, int a, int b, TVergleich v) {
+        if (a == b) return Satz{};
+        return v == TVergleich::Groesser ? Satz{Auf(a) + " ist nicht kleiner.", Rang::Beiwerk}
+                                         : Satz{"Kleinste bisher: " + Auf(a) + "."};
+    };
+    w[AuswaehlenSort].Zug = [](int von, int nach) {
+        return Satz{"Die kleinste, " + Auf(von) + ", kommt auf Platz " + std::to_string(nach + 1) + "."};
+    };
+
     // Einfügen Sort: a card that rises where it dropped has not moved.
-    {[](Lauf&, int n) { return Satz{"Durchgang " + std::to_string(n + 1) + ": " + Auf(n) + " einfügen."}; },
-     [](const Lauf&, int a, int b, TVergleich v) {
-         return v == TVergleich::Kleiner ? Satz{Auf(a) + " kommt vor " + Auf(b) + "."} : Satz{};
-     },
-     nullptr,
-     [](int von, int nach) {
-         return von == nach ? Satz{} : Satz{Auf(nach) + " auf Platz " + std::to_string(nach + 1) + "."};
-     },
-     nullptr},
+    w[EinfuegenSort].Durchgang = [](Lauf&, int n) {
+        return Satz{"Durchgang " + std::to_string(n + 1) + ": " + Auf(n) + " einfügen."};
+    };
+    w[EinfuegenSort].Vergleich = [](const Lauf&, int a, int b, TVergleich v) {
+        return v == TVergleich::Kleiner ? Satz{Auf(a) + " kommt vor " + Auf(b) + "."} : Satz{};
+    };
+    w[EinfuegenSort].Zug = [](int von, int nach) {
+        return von == nach ? Satz{} : Satz{Auf(nach) + " auf Platz " + std::to_string(nach + 1) + "."};
+    };
+
     // Quick Sort: a range with its pivot; a round of the partition that finds
     // another card in the pivot slot says so; a scan's step is a side remark.
-    {[](Lauf& l, int) {
-         if (l.Pivot < 0 || Karten[l.Pivot] == l.PivotKarte) return Satz{};
-         l.PivotKarte = Karten[l.Pivot];
-         return Satz{"Pivot ist jetzt " + Auf(l.Pivot) + "."};
-     },
-     [](const Lauf& l, int a, int b, TVergleich v) {
-         // The upward scan compares a card with the pivot, the downward scan
-         // the pivot with a card; a scan that moves on says so.
-         if (b == l.Pivot && a != l.Pivot && v == TVergleich::Kleiner)
-             return Satz{Verhaeltnis(a, b, v) + ".", Rang::Beiwerk};
-         if (a == l.Pivot && b != l.Pivot && v == TVergleich::Kleiner)
-             return Satz{Verhaeltnis(b, a, TVergleich::Groesser) + ".", Rang::Beiwerk};
-         return Satz{};
-     },
-     [](int a, int b) { return a == b ? Satz{} : Satz{Auf(a) + " und " + Auf(b) + " tauschen."}; }, nullptr,
-     [](Lauf& l, int lo, int hi, int m) {
-         l.Pivot = m;
-         l.PivotKarte = Karten[m];
-         // The whole row needs no range.
-         return Satz{(lo == 0 && hi == 9
-                          ? std::string()
-                          : "Bereich " + std::to_string(lo + 1) + " bis " + std::to_string(hi + 1) + ", ") +
-                     "Pivot " + Auf(m) + "."};
-     }},
-}};
+    w[QuickSort].Durchgang = [](Lauf& l, int) {
+        if (l.Pivot < 0 || Karten[l.Pivot] == l.PivotKarte) return Satz{};
+        l.PivotKarte = Karten[l.Pivot];
+        return Satz{"Pivot ist jetzt " + Auf(l.Pivot) + "."};
+    };
+    w[QuickSort].Vergleich = [](const Lauf& l, int a, int b, TVergleich v) {
+        // The upward scan compares a card with the pivot, the downward scan
+        // the pivot with a card; a scan that moves on says so.
+        if (b == l.Pivot && a != l.Pivot && v == TVergleich::Kleiner)
+            return Satz{Verhaeltnis(a, b, v) + ".", Rang::Beiwerk};
+        if (a == l.Pivot && b != l.Pivot && v == TVergleich::Kleiner)
+            return Satz{Verhaeltnis(b, a, TVergleich::Groesser) + ".", Rang::Beiwerk};
+        return Satz{};
+    };
+    w[QuickSort].Tausch = [](int a, int b) { return a == b ? Satz{} : Satz{Auf(a) + " und " + Auf(b) + " tauschen."}; };
+    w[QuickSort].Bereich = [](Lauf& l, int lo, int hi, int m) {
+        l.Pivot = m;
+        l.PivotKarte = Karten[m];
+        // The whole row needs no range.
+        return Satz{(lo == 0 && hi == 9
+                         ? std::string()
+                         : "Bereich " + std::to_string(lo + 1) + " bis " + std::to_string(hi + 1) + ", ") +
+                    "Pivot " + Auf(m) + "."};
+    };
+    return w;
+}();
 
-class TErzaehler : public TBeobachter {
+// A component of the form, made after its controls.
+class TErzaehler : public TComponent, public TBeobachter {
 public:
-    explicit TErzaehler(TForm1& Form) : form_(Form), letzte_(GetTickCount()) { Hinzuhoeren(this); }
+    explicit TErzaehler(TForm1& Form) : TComponent(&Form, "Erzaehler"), form_(Form), letzte_(GetTickCount()) {
+        Hinzuhoeren(this);
+    }
     ~TErzaehler() override { Weghoeren(this); }
-    TErzaehler(const TErzaehler&) = delete;
-    TErzaehler& operator=(const TErzaehler&) = delete;
 
-    void Wartet(std::int32_t) override {
-        ++schritt_;
-        Veroeffentliche(false);
+    void Hoere(const TBericht& b) override {
+        const Worte* w = Verfahren();
+        switch (b.Art) {
+            case TArt::Wartet:
+                ++schritt_;
+                Veroeffentliche(false);
+                break;
+            case TArt::Getauscht:
+                break;
+            case TArt::Durchgang:
+                if (w != nullptr && w->Durchgang) Sage(w->Durchgang(laeufe_.back(), b.Nummer), TNachricht::Durchgang);
+                break;
+            case TArt::Verglichen:
+                if (w != nullptr && w->Vergleich)
+                    Sage(w->Vergleich(laeufe_.back(), b.A, b.B, b.Ausgang), TNachricht::Vergleich);
+                break;
+            case TArt::Tauscht:
+                if (w != nullptr && w->Tausch) Sage(w->Tausch(b.A, b.B), TNachricht::Zug);
+                break;
+            case TArt::Zieht:
+                if (w != nullptr && w->Zug) Sage(w->Zug(b.Von, b.Nach), TNachricht::Zug);
+                break;
+            case TArt::Bereich:
+                if (w != nullptr && w->Bereich)
+                    Sage(w->Bereich(laeufe_.back(), b.Lo, b.Hi, b.Pivot), TNachricht::Teilung);
+                break;
+            case TArt::LaufBeginnt:
+                LaufBeginnt(b.Item, b.Tiefe);
+                break;
+            case TArt::LaufEndet:
+                LaufEndet(b.Tiefe);
+                break;
+            case TArt::LaufAbgewiesen:
+                Sage("Zu viele Läufe: Start bleibt ohne Wirkung.", Rang::Wichtig, TNachricht::Abgewiesen);
+                break;
+            case TArt::Gesagt:
+            case TArt::Gemeint: break;  // its own
+        }
     }
-    void Getauscht(int, int) override {}
 
-    void Durchgang(int n) override {
-        if (const Worte* w = Verfahren(); w != nullptr && w->Durchgang)
-            Sage(w->Durchgang(laeufe_.back(), n), "durchgang");
-    }
-    void Verglichen(int a, int b, TVergleich v) override {
-        if (const Worte* w = Verfahren(); w != nullptr && w->Vergleich)
-            Sage(w->Vergleich(laeufe_.back(), a, b, v), "vergleich");
-    }
-    void Tauscht(int a, int b) override {
-        if (const Worte* w = Verfahren(); w != nullptr && w->Tausch) Sage(w->Tausch(a, b), "zug");
-    }
-    void Zieht(int von, int nach) override {
-        if (const Worte* w = Verfahren(); w != nullptr && w->Zug) Sage(w->Zug(von, nach), "zug");
-    }
-    void Bereich(int lo, int hi, int m) override {
-        if (const Worte* w = Verfahren(); w != nullptr && w->Bereich)
-            Sage(w->Bereich(laeufe_.back(), lo, hi, m), "teilung");
-    }
-
-    void LaufBeginnt(int item, int tiefe) override {
+private:
+    void LaufBeginnt(int item, int tiefe) {
         ++schritt_;
         Lauf l;
         l.Item = item;
@@ -196,25 +225,25 @@ public:
         laeufe_.push_back(l);
         const bool verfahren = Verfahren() != nullptr;
         if (tiefe == 1) {
-            Sage(verfahren ? Name(item) + " beginnt." : kKeinVerfahren, Rang::Immer, "lauf");
+            Sage(verfahren ? Titel(item) + " beginnt." : kKeinVerfahren, Rang::Immer, TNachricht::Lauf);
         } else {
             // A burst of clicks nests one run in the next before any of them
             // is said: the burst is told once, with the depth it reached.
-            const auto frueher =
-                std::find_if(offen_.begin(), offen_.end(), [](const Meldung& m) { return m.Art == "neuer lauf"; });
+            const auto frueher = std::find_if(offen_.begin(), offen_.end(),
+                                              [](const Meldung& m) { return m.Art == TNachricht::NeuerLauf; });
             const bool buendel = frueher != offen_.end();
             const std::int64_t bild = buendel ? frueher->Bild : Jetzt();
             if (buendel) offen_.erase(frueher);
             Sage(!verfahren ? kKeinVerfahren
-                 : buendel  ? "Neuer Lauf mitten im Lauf, Tiefe " + std::to_string(tiefe) + ": " + Name(item) + "."
-                            : "Neuer Lauf mitten im Lauf: " + Name(item) + " beginnt.",
-                 Rang::Immer, "neuer lauf");
+                 : buendel  ? "Neuer Lauf mitten im Lauf, Tiefe " + std::to_string(tiefe) + ": " + Titel(item) + "."
+                            : "Neuer Lauf mitten im Lauf: " + Titel(item) + " beginnt.",
+                 Rang::Immer, TNachricht::NeuerLauf);
             offen_.back().Bild = bild;
         }
         ++schritt_;
     }
 
-    void LaufEndet(int tiefe) override {
+    void LaufEndet(int tiefe) {
         ++schritt_;
         if (!laeufe_.empty()) {
             const bool verfahren = Verfahren() != nullptr;
@@ -222,9 +251,9 @@ public:
             laeufe_.pop_back();
             if (verfahren) {
                 std::string text =
-                    tiefe == 1 ? Name(item) + " fertig: " + Zeile() + "." : "Innerer Lauf fertig: " + Zeile() + ".";
-                if (tiefe > 1 && !laeufe_.empty()) text += " " + Name(laeufe_.back().Item) + " läuft weiter.";
-                Sage(text, Rang::Immer, "lauf");
+                    tiefe == 1 ? Titel(item) + " fertig: " + Zeile() + "." : "Innerer Lauf fertig: " + Zeile() + ".";
+                if (tiefe > 1 && !laeufe_.empty()) text += " " + Titel(laeufe_.back().Item) + " läuft weiter.";
+                Sage(text, Rang::Immer, TNachricht::Lauf);
             }
         }
         // The end of the outermost run is said at once: nothing follows that
@@ -233,12 +262,7 @@ public:
         ++schritt_;
     }
 
-    void LaufAbgewiesen(int) override {
-        Sage("Zu viele Läufe: Start bleibt ohne Wirkung.", Rang::Wichtig, "abgewiesen");
-    }
-
-private:
-    std::string Name(int item) const { return form_.RadioGroup1->Items()[static_cast<std::size_t>(item)]; }
+    std::string Titel(int item) const { return form_.RadioGroup1->Items()[static_cast<std::size_t>(item)]; }
 
     // The sentence forms of the innermost run's procedure; nullptr outside a
     // run or for a run without a procedure.
@@ -262,25 +286,36 @@ private:
     // earlier steps stale: a new pass outdates the last pass's moves, a move
     // the comparisons before it (in its own step too: the move tells their
     // outcome), the end of a run everything.
-    static int Stufe(const std::string& Art) {
-        if (Art == "lauf" || Art == "neuer lauf") return 3;
-        if (Art == "durchgang" || Art == "teilung") return 2;
-        if (Art == "zug") return 1;
+    static int Stufe(TNachricht Art) {
+        switch (Art) {
+            case TNachricht::Lauf:
+            case TNachricht::NeuerLauf:
+                return 3;
+            case TNachricht::Durchgang:
+            case TNachricht::Teilung:
+                return 2;
+            case TNachricht::Zug:
+                return 1;
+            case TNachricht::Vergleich:
+            case TNachricht::Abgewiesen:
+                return 0;
+        }
         return 0;
     }
-    void Sage(const Satz& s, const std::string& Art) {
+    void Sage(const Satz& s, TNachricht Art) {
         if (!s.Text.empty()) Sage(s.Text, s.rang, Art);
     }
-    void Sage(const std::string& Text, Rang r, const std::string& Art) {
-        if (Gemeint) Gemeint(Text, Art, GetTickCount());
+    void Sage(const std::string& Text, Rang r, TNachricht Art) {
+        Melde(TBericht::Gemeint(Text, GetTickCount(), Art));
         const std::int64_t t = Jetzt();
-        offen_.erase(std::remove_if(offen_.begin(), offen_.end(),
-                                    [&](const Meldung& m) {
-                                        return m.rang == Rang::Wichtig &&
-                                               (m.Art == Art || ((m.Schritt < schritt_ || m.Art == "vergleich") &&
-                                                                 Stufe(m.Art) <= Stufe(Art)));
-                                    }),
-                     offen_.end());
+        offen_.erase(
+            std::remove_if(offen_.begin(), offen_.end(),
+                           [&](const Meldung& m) {
+                               return m.rang == Rang::Wichtig &&
+                                      (m.Art == Art || ((m.Schritt < schritt_ || m.Art == TNachricht::Vergleich) &&
+                                                        Stufe(m.Art) <= Stufe(Art)));
+                           }),
+            offen_.end());
         offen_.push_back(Meldung{Text, r, Art, t, schritt_, t});
     }
 
@@ -294,24 +329,24 @@ private:
             offen_.end());
         if (offen_.empty() || (!Erzwingen && frei_ab_ - jetzt > kVorlauf)) return;
         if (!Erzwingen && std::any_of(offen_.begin(), offen_.end(), [&](const Meldung& m) {
-                return m.Art == "neuer lauf" && jetzt - m.Schluss < kBuendel && jetzt - m.Bild < kBuendelHoechstens;
+                return m.Art == TNachricht::NeuerLauf && jetzt - m.Schluss < kBuendel &&
+                       jetzt - m.Bild < kBuendelHoechstens;
             }))
             return;
         const bool ernst =
             std::any_of(offen_.begin(), offen_.end(), [](const Meldung& m) { return m.rang != Rang::Beiwerk; });
-        TSatz satz;
+        std::string text;
         std::int64_t bild = jetzt;
         for (const Meldung& m : offen_) {
             if (ernst && m.rang == Rang::Beiwerk) continue;
-            satz.Text += (satz.Text.empty() ? "" : " ") + m.Text;
+            text += (text.empty() ? "" : " ") + m.Text;
             bild = std::min(bild, m.Bild);
         }
         offen_.clear();
-        frei_ab_ = std::max(jetzt, frei_ab_) + Sprechdauer(satz.Text);
-        satz.Gesagt = letzte_;
-        satz.Bild = static_cast<std::uint32_t>(letzte_ - static_cast<std::uint32_t>(jetzt - bild));
-        Announce(form_, satz.Text);
-        if (Erzaehlt) Erzaehlt(satz);
+        frei_ab_ = std::max(jetzt, frei_ab_) + Sprechdauer(text);
+        Announce(form_, text);
+        Melde(TBericht::Gesagt(text, letzte_,
+                               static_cast<std::uint32_t>(letzte_ - static_cast<std::uint32_t>(jetzt - bild))));
     }
 
     TForm1& form_;
@@ -364,9 +399,4 @@ std::int32_t Sprechdauer(const std::string& Text) {
     return 250 + 68 * laute + 180 * pausen;
 }
 
-void Erzaehler(TForm1& Form) {
-    // The form's create handler holds the narrator: it goes with the form.
-    Form.OnCreate = [Anlegen = Form.OnCreate, e = std::make_shared<TErzaehler>(Form)](TObject* Sender) {
-        if (Anlegen) Anlegen(Sender);
-    };
-}
+void Erzaehler(TForm1& Form) { new TErzaehler(Form); }  // the form owns it

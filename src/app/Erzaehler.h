@@ -15,31 +15,23 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
+
+#include "Unit_Hilfe.h"
 
 class TForm1;
 
-// One published sentence: its text, the tick count at which it was published
-// and the tick count of the oldest step of the picture it tells of.
-struct TSatz {
-    std::string Text;
-    std::uint32_t Gesagt = 0;
-    std::uint32_t Bild = 0;
-};
-
-// Gives Form a narrator. It lives as long as the form's cards.
+// Gives Form a narrator: a component of Form, made after its controls. It
+// reports what it says to the listeners (Unit_Hilfe.h): each sentence it
+// publishes, beside the screen reader (TArt::Gesagt), and each sentence it
+// has to tell, at the tick count of the step it tells of, with its kind,
+// before speech's pace leaves any out: what a page shows for the eye
+// (TArt::Gemeint).
 void Erzaehler(TForm1& Form);
 
-// Hears every sentence the narrator publishes, beside the screen reader. The
-// program never sets it; tests and harnesses do.
-extern std::function<void(const TSatz&)> Erzaehlt;
-
-// Hears every sentence the narrator has to tell, at the tick count of the
-// step it tells of, with its kind ("lauf", "neuer lauf", "durchgang",
-// "teilung", "zug", "vergleich"), before speech's pace leaves any out: what
-// a page shows for the eye. The program never sets it.
-extern std::function<void(const std::string& Text, const std::string& Art, std::uint32_t Tick)> Gemeint;
+// The kind's name, as a page shows it: "lauf", "neuer lauf", "durchgang",
+// "teilung", "zug", "vergleich", "abgewiesen".
+const char* Name(TNachricht Art);
 
 // How long German speech takes for Text, in milliseconds: the narrator's
 // estimate, with numbers counted as spoken words.

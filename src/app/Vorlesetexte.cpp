@@ -1,88 +1,69 @@
 #include "Vorlesetexte.h"
 
-#include <array>
-#include <memory>
 #include <string>
 
-#include "Unit_Hilfe.h"
 #include "grafische_Darstellung.h"
 
 using namespace vcl;
 
-namespace {
+TVorlesetexte::TVorlesetexte(TForm1& Form)
+    : TComponent(&Form, "Vorlesetexte"), form_(Form), reihe_(Form.Panel01->Top()) {
+    AddPropertyObserver(this);
+    Hinzuhoeren(this);
+}
 
-class TTexte : public TBeobachter {
-public:
-    explicit TTexte(TForm1& Form) : form_(Form), reihe_(Form.Panel01->Top()) { Hinzuhoeren(this); }
-    ~TTexte() override { Weghoeren(this); }
-    TTexte(const TTexte&) = delete;
-    TTexte& operator=(const TTexte&) = delete;
+TVorlesetexte::~TVorlesetexte() {
+    Weghoeren(this);
+    RemovePropertyObserver(this);
+}
 
-    void Geschrieben(TControl& c, TProperty p) {
-        if (!bereit_) return;
-        if (p == TProperty::Left && (&c == form_.Panel12 || &c == form_.Panel13))
-            ziel_[&c == form_.Panel12 ? 0 : 1] = Ziel(c);
-        Beschreibe();
+void TVorlesetexte::PropertyWritten(const TControl& c, TProperty p, const TPropertyValue&) {
+    if (!bereit_) return;
+    const TForm1& f = form_;
+    // The cards and the pointers only.
+    bool gemeint = false;
+    for (const TControl* k : {f.Panel01, f.Panel02, f.Panel03, f.Panel04, f.Panel05, f.Panel06, f.Panel07, f.Panel08,
+                              f.Panel09, f.Panel10, f.Panel12, f.Panel13})
+        gemeint = gemeint || &c == k;
+    if (!gemeint) return;
+    if (p == TProperty::Left && (&c == f.Panel12 || &c == f.Panel13)) ziel_[&c == f.Panel12 ? 0 : 1] = Ziel(c);
+    Beschreibe();
+}
+
+void TVorlesetexte::Hoere(const TBericht& b) {
+    if (b.Art == TArt::Getauscht && bereit_) Beschreibe();
+}
+
+void TVorlesetexte::Bereit() {
+    bereit_ = true;
+    Beschreibe();
+}
+
+void TVorlesetexte::Beschreibe() {
+    for (int k = 0; k <= 9; ++k) {
+        TPanel* c = Karten[k];
+        std::string d = "Karte auf Platz " + std::to_string(k + 1);
+        if (c->Top() > reihe_) d += ", unter der Reihe";
+        if (c->Top() < reihe_) d += ", über der Reihe";
+        if (c->Color() == clLime) d += ", sortiert";
+        if (c->Color() == clAqua) d += ", Pivot";
+        c->SetAccessibleText(c->Caption(), d);
     }
-    void Wartet(std::int32_t) override {}
-    void Getauscht(int, int) override {
-        if (bereit_) Beschreibe();
+    for (int z = 0; z < 2; ++z) {
+        TPanel* Zeiger = z == 0 ? form_.Panel12 : form_.Panel13;
+        const int k = ziel_[z] >= 0 ? ziel_[z] : Darunter(*Zeiger);
+        Zeiger->SetAccessibleText(
+            "Zeiger " + Zeiger->Caption(),
+            k < 0 ? "über keiner Karte" : "über Karte " + Karten[k]->Caption() + " auf Platz " + std::to_string(k + 1));
     }
+}
 
-    // FormCreate has filled the slot table.
-    void Bereit() {
-        bereit_ = true;
-        Beschreibe();
+// The slot of the card in the row below the pointer's middle, -1 for none.
+int TVorlesetexte::Darunter(const TControl& Zeiger) const {
+    const int Mitte = Zeiger.Left() + Zeiger.Width() / 2;
+    for (int k = 0; k <= 9; ++k) {
+        const TPanel* c = Karten[k];
+        if (c->Top() == reihe_ && c->Left() <= Mitte && Mitte < c->Left() + c->Width()) return k;
     }
-
-private:
-    void Beschreibe() {
-        for (int k = 0; k <= 9; ++k) {
-            TPanel* c = Karten[k];
-            std::string d = "Karte auf Platz " + std::to_string(k + 1);
-            if (c->Top() > reihe_) d += ", unter der Reihe";
-            if (c->Top() < reihe_) d += ", über der Reihe";
-            if (c->Color() == clLime) d += ", sortiert";
-            if (c->Color() == clAqua) d += ", Pivot";
-            c->SetAccessibleText(c->Caption(), d);
-        }
-        for (int z = 0; z < 2; ++z) {
-            TPanel* Zeiger = z == 0 ? form_.Panel12 : form_.Panel13;
-            const int k = ziel_[z] >= 0 ? ziel_[z] : Darunter(*Zeiger);
-            Zeiger->SetAccessibleText("Zeiger " + Zeiger->Caption(), k < 0 ? "über keiner Karte"
-                                                                           : "über Karte " + Karten[k]->Caption() +
-                                                                                 " auf Platz " + std::to_string(k + 1));
-        }
-    }
-
-    // The slot of the card in the row below the pointer's middle, -1 for none.
-    int Darunter(const TControl& Zeiger) const {
-        const int Mitte = Zeiger.Left() + Zeiger.Width() / 2;
-        for (int k = 0; k <= 9; ++k) {
-            const TPanel* c = Karten[k];
-            if (c->Top() == reihe_ && c->Left() <= Mitte && Mitte < c->Left() + c->Width()) return k;
-        }
-        return -1;
-    }
-
-    TForm1& form_;
-    bool bereit_ = false;
-    int reihe_;                        // the row's Top
-    std::array<int, 2> ziel_{-1, -1};  // the slot O and X last pointed at
-};
-
-}  // namespace
-
-void Vorlesetexte(TForm1& Form) {
-    // The write hooks hold the texts' keeper: it goes with the last of them,
-    // when the form is destroyed.
-    auto t = std::make_shared<TTexte>(Form);
-    for (TPanel* c : {Form.Panel01, Form.Panel02, Form.Panel03, Form.Panel04, Form.Panel05, Form.Panel06, Form.Panel07,
-                      Form.Panel08, Form.Panel09, Form.Panel10, Form.Panel12, Form.Panel13})
-        c->OnPropertyWritten = [t](TControl& s, TProperty p) { t->Geschrieben(s, p); };
-    // The slot table is filled by FormCreate.
-    Form.OnCreate = [Anlegen = Form.OnCreate, t](TObject* Sender) {
-        if (Anlegen) Anlegen(Sender);
-        t->Bereit();
-    };
+    return -1;
 }

@@ -10,7 +10,34 @@
 // and every exchange of the slot table.
 #pragma once
 
+#include <array>
+
+#include "Unit_Hilfe.h"
+#include "vcl/Controls.h"
+
 class TForm1;
 
 // Gives the cards and pointers of Form their texts and keeps them current.
-void Vorlesetexte(TForm1& Form);
+// A component of Form, made after its controls; it hears the writes to the
+// cards and pointers and the exchanges of the slot table.
+class TVorlesetexte : public vcl::TComponent, public vcl::TPropertyObserver, public TBeobachter {
+public:
+    explicit TVorlesetexte(TForm1& Form);
+    ~TVorlesetexte() override;
+
+    // FormCreate has filled the slot table: the texts follow it from now on.
+    void Bereit();
+
+    void PropertyWritten(const vcl::TControl& Control, vcl::TProperty Property,
+                         const vcl::TPropertyValue& Value) override;
+    void Hoere(const TBericht& Bericht) override;
+
+private:
+    void Beschreibe();
+    int Darunter(const vcl::TControl& Zeiger) const;
+
+    TForm1& form_;
+    bool bereit_ = false;
+    int reihe_;                        // the row's Top
+    std::array<int, 2> ziel_{-1, -1};  // the slot O and X last pointed at
+};

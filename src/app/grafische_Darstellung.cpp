@@ -70,7 +70,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     Button2 = Field<TButton>("Button2");
     Panel12 = Field<TPanel>("Panel12");
     Panel13 = Field<TPanel>("Panel13");
-    Vorlesetexte(*this);
+    Texte = new TVorlesetexte(*this);
     Erzaehler(*this);
 }
 
@@ -89,7 +89,7 @@ void TKarten::Tausche(int a, int b) {
     TPanel* merke = (*this)[a];
     (*this)[a] = (*this)[b];
     (*this)[b] = merke;
-    Melde([a, b](TBeobachter& o) { o.Getauscht(a < b ? a : b, a < b ? b : a); });
+    Melde(TBericht::Getauscht(a < b ? a : b, a < b ? b : a));
 }
 
 int TKarten::Vergleiche(int a, int b) { return Vergleiche(a, b, (*this)[b]->Caption()); }
@@ -97,7 +97,7 @@ int TKarten::Vergleiche(int a, int b) { return Vergleiche(a, b, (*this)[b]->Capt
 int TKarten::Vergleiche(int a, int b, const std::string& Text) {
     const int v = (*this)[a]->Caption().compare(Text);  // compares as unsigned bytes
     const TVergleich e = v < 0 ? TVergleich::Kleiner : v > 0 ? TVergleich::Groesser : TVergleich::Gleich;
-    Melde([a, b, e](TBeobachter& o) { o.Verglichen(a, b, e); });
+    Melde(TBericht::Verglichen(a, b, e));
     return v;
 }
 
@@ -123,11 +123,12 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
         Startwerte[static_cast<std::size_t>(k)] = Karten[k]->Caption();
         RechtsX = Karten[k]->Left() + 19;
     }
+    Texte->Bereit();
 }
 
 void TForm1::Button2Click(TObject* /*Sender*/) {
     if (Laeufe >= MaxLaeufe) {
-        Melde([](TBeobachter& o) { o.LaufAbgewiesen(Laeufe); });
+        Melde(TBericht::LaufAbgewiesen(Laeufe));
         return;
     }
     struct Lauf {
@@ -135,7 +136,7 @@ void TForm1::Button2Click(TObject* /*Sender*/) {
         ~Lauf() { --Laeufe; }
     } lauf;
     const int Tiefe = Laeufe;
-    Melde([this, Tiefe](TBeobachter& o) { o.LaufBeginnt(RadioGroup1->ItemIndex(), Tiefe); });
+    Melde(TBericht::LaufBeginnt(RadioGroup1->ItemIndex(), Tiefe));
 
     Panel12->SetLeft(StartO);
     Panel13->SetLeft(StartX);
@@ -151,7 +152,7 @@ void TForm1::Button2Click(TObject* /*Sender*/) {
         case 4: QuickSort(0, 9); break;
         default: break;
     }
-    Melde([Tiefe](TBeobachter& o) { o.LaufEndet(Tiefe); });
+    Melde(TBericht::LaufEndet(Tiefe));
 }
 
 // ---------------------------------------------------------------------------
@@ -159,7 +160,7 @@ void TForm1::Button2Click(TObject* /*Sender*/) {
 // slot a, that card moves to b's place, and the dropped card rises.
 
 void TForm1::Tausche(std::uint8_t a, std::uint8_t b) {
-    Melde([a, b](TBeobachter& o) { o.Tauscht(a, b); });
+    Melde(TBericht::Tauscht(a, b));
     Warte(500);
     Karten[b]->SetTop(Karten[b]->Top() + 70);  // drops below the row
     Warte(500);
@@ -181,7 +182,7 @@ void TForm1::Tausche(std::uint8_t a, std::uint8_t b) {
 void TForm1::QuickTausche(std::uint8_t a, std::uint8_t b) {
     const std::int32_t La = Karten[a]->Left();
     const std::int32_t Lb = Karten[b]->Left();
-    Melde([a, b](TBeobachter& o) { o.Tauscht(a, b); });
+    Melde(TBericht::Tauscht(a, b));
     Karten[a]->SetTop(Karten[a]->Top() + 70);  // drops below the row
     Karten[b]->SetTop(Karten[b]->Top() - 70);  // rises above the row
     Warte(500);
@@ -205,7 +206,7 @@ void TForm1::QuickTausche(std::uint8_t a, std::uint8_t b) {
 void TForm1::TauschSort() {
     for (int p = 0; p <= 9; ++p) {
         Panel13->SetLeft(StartX);  // X goes home
-        Melde([p](TBeobachter& o) { o.Durchgang(p); });
+        Melde(TBericht::Durchgang(p));
         Warte(1000);
         Panel12->SetLeft(Karten[p]->Left() + 19);  // O on slot p
         for (int j = 0; j <= 8; ++j) {
@@ -223,7 +224,7 @@ void TForm1::TauschSort() {
 void TForm1::BubbleSort() {
     for (int p = 0; p <= 8; ++p) {
         Panel13->SetLeft(RechtsX);  // X to the rightmost card
-        Melde([p](TBeobachter& o) { o.Durchgang(p); });
+        Melde(TBericht::Durchgang(p));
         Warte(1000);
         Panel12->SetLeft(Karten[p]->Left() + 19);  // O on slot p
         for (int j = 8; j >= p; --j) {
@@ -243,7 +244,7 @@ void TForm1::BubbleSort() {
 void TForm1::AuswaehlenSort() {
     for (int i = 0; i <= 8; ++i) {
         Panel12->SetLeft(Karten[i]->Left() + 19);  // O on slot i
-        Melde([i](TBeobachter& o) { o.Durchgang(i); });
+        Melde(TBericht::Durchgang(i));
         Warte(1000);
         Panel13->SetLeft(Karten[i]->Left() + 19);  // X on slot i
         Warte(500);
@@ -260,7 +261,7 @@ void TForm1::AuswaehlenSort() {
         Karten[m]->SetColor(clLime);
         const std::int32_t Gemerkt = Karten[m]->Left();
         Karten[m]->SetTop(Karten[m]->Top() + 70);  // drops below the row
-        Melde([m, i](TBeobachter& o) { o.Zieht(m, i); });
+        Melde(TBericht::Zieht(m, i));
         Warte(500);
         for (int k = m; k > i; --k) {
             Karten[m]->SetLeft(Karten[k - 1]->Left());  // one slot further left
@@ -282,7 +283,7 @@ void TForm1::AuswaehlenSort() {
 void TForm1::EinfuegenSort() {
     for (int i = 0; i <= 9; ++i) {
         Panel12->SetLeft(Karten[i]->Left() + 19);  // O on slot i
-        Melde([i](TBeobachter& o) { o.Durchgang(i); });
+        Melde(TBericht::Durchgang(i));
         Warte(1000);
         Panel13->SetLeft(Karten[i]->Left() + 19);  // X on slot i
         Warte(500);
@@ -300,7 +301,7 @@ void TForm1::EinfuegenSort() {
             --k;
         }
         Karten[k]->SetTop(Karten[k]->Top() - 70);  // rises into its place
-        Melde([i, k](TBeobachter& o) { o.Zieht(i, k); });
+        Melde(TBericht::Zieht(i, k));
         Karten[k]->SetColor(clLime);
     }
 }
@@ -317,11 +318,11 @@ void TForm1::QuickSort(std::int32_t lo, std::int32_t hi) {
     std::int32_t i = lo;
     std::int32_t j = hi;
     const std::int32_t m = (lo + hi) / 2;
-    Melde([lo, hi, m](TBeobachter& o) { o.Bereich(lo, hi, m); });
+    Melde(TBericht::Bereich(lo, hi, m));
     int Runde = 0;
     do {
         Karten[m]->SetColor(clAqua);
-        Melde([Runde](TBeobachter& o) { o.Durchgang(Runde); });
+        Melde(TBericht::Durchgang(Runde));
         ++Runde;
         Warte(1000);
         while (i < hi && Karten.Vergleiche(i, m) < 0) {

@@ -8,6 +8,8 @@
 
 #include "vcl/Forms.h"
 
+class TVorlesetexte;
+
 // The slot table: entry k is the card that stands k-th from the left.
 // An index outside 0 to 9 stops the program with a message instead of
 // touching memory that is no card.
@@ -44,6 +46,10 @@ public:
     vcl::TButton* Button2;
     vcl::TPanel* Panel12;  // pointer O
     vcl::TPanel* Panel13;  // pointer X
+    // What a screen reader is told of the cards and pointers. The form owns
+    // it and the narrator, made after the controls: components 0 to 9 stay
+    // the cards.
+    TVorlesetexte* Texte;
 
     void FormCreate(vcl::TObject* Sender);
     void Button2Click(vcl::TObject* Sender);

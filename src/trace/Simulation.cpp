@@ -29,50 +29,67 @@ public:
         e.value = v;
         Emit(std::move(e));
     }
-    void Wartet(std::int32_t ms) override {
-        Event e(Event::Wait);
-        e.ms = ms;
-        Emit(std::move(e));
-    }
-    void Getauscht(int a, int b) override {
-        Event e(Event::Swap);
-        e.a = a;
-        e.b = b;
-        Emit(std::move(e));
-    }
-    void Durchgang(int nummer) override { Report(Event::Pass, nummer, 0, 0); }
-    void Verglichen(int a, int b, TVergleich v) override {
-        Report(Event::Compare, a, b, v == TVergleich::Kleiner ? -1 : v == TVergleich::Gleich ? 0 : 1);
-    }
-    void Bereich(int lo, int hi, int m) override { Report(Event::Range, lo, hi, m); }
-    void Tauscht(int a, int b) override { Report(Event::Exchange, a, b, 0); }
-    void Zieht(int von, int nach) override { Report(Event::Carry, von, nach, 0); }
-    void LaufBeginnt(int item, int tiefe) override {
-        Event e(Event::RunBegin);
-        e.item = item;
-        e.depth = tiefe;
-        Emit(std::move(e));
-    }
-    void LaufEndet(int tiefe) override {
-        Event e(Event::RunEnd);
-        e.depth = tiefe;
-        Emit(std::move(e));
-    }
-    void LaufAbgewiesen(int tiefe) override {
-        Event e(Event::RunRefused);
-        e.depth = tiefe;
+    // The timeline's record of a report; the procedures' own reports only
+    // if asked for.
+    void Hoere(const TBericht& b) override {
+        Event e;
+        switch (b.Art) {
+            case TArt::Wartet:
+                e.type = Event::Wait;
+                e.ms = b.Ms;
+                break;
+            case TArt::Getauscht:
+                e.type = Event::Swap;
+                e.a = b.A;
+                e.b = b.B;
+                break;
+            case TArt::LaufBeginnt:
+                e.type = Event::RunBegin;
+                e.item = b.Item;
+                e.depth = b.Tiefe;
+                break;
+            case TArt::LaufEndet:
+                e.type = Event::RunEnd;
+                e.depth = b.Tiefe;
+                break;
+            case TArt::LaufAbgewiesen:
+                e.type = Event::RunRefused;
+                e.depth = b.Tiefe;
+                break;
+            case TArt::Durchgang:
+                e.type = Event::Pass;
+                e.a = b.Nummer;
+                break;
+            case TArt::Verglichen:
+                e.type = Event::Compare;
+                e.a = b.A;
+                e.b = b.B;
+                e.c = b.Ausgang == TVergleich::Kleiner ? -1 : b.Ausgang == TVergleich::Gleich ? 0 : 1;
+                break;
+            case TArt::Bereich:
+                e.type = Event::Range;
+                e.a = b.Lo;
+                e.b = b.Hi;
+                e.c = b.Pivot;
+                break;
+            case TArt::Tauscht:
+                e.type = Event::Exchange;
+                e.a = b.A;
+                e.b = b.B;
+                break;
+            case TArt::Zieht:
+                e.type = Event::Carry;
+                e.a = b.Von;
+                e.b = b.Nach;
+                break;
+            case TArt::Gesagt:
+            case TArt::Gemeint: return;  // the narrator's sentences are no line of the timeline
+        }
+        if (IsOwnReport(e) && !reports_) return;
         Emit(std::move(e));
     }
 
 private:
-    void Report(Event::Type type, int a, int b, int c) {
-        if (!reports_) return;
-        Event e(type);
-        e.a = a;
-        e.b = b;
-        e.c = c;
-        Emit(std::move(e));
-    }
     const vcl::TSimulatedClock& clock_;
     const Sink& sink_;
     bool reports_;
@@ -159,12 +176,14 @@ void Simulate(const Options& options, const Sink& sink) {
     for (std::size_t k = 0; k < options.row.size(); ++k)
         captions[CardName(static_cast<int>(k) + 1)] = options.row[k];
     vcl::SetResourceCaptions(std::move(captions));
+    // The recorder hears each report before the form's own listeners act on
+    // it, and each write after them.
+    Recorder recorder(clock, sink, options.reports);
+    Hinzuhoeren(&recorder);
     vcl::Application.CreateForm(Form1);
     vcl::SetResourceCaptions({});
 
-    Recorder recorder(clock, sink, options.reports);
-    vcl::SetPropertyObserver(&recorder);
-    Beobachter = &recorder;
+    vcl::AddPropertyObserver(&recorder);
 
     for (const Input& in : options.inputs) {
         clock.Schedule(in.t, [&recorder, &clock, &options, in] {
@@ -196,8 +215,8 @@ void Simulate(const Options& options, const Sink& sink) {
     f.final = Capture();
     recorder.Emit(std::move(f));
 
-    vcl::SetPropertyObserver(nullptr);
-    Beobachter = nullptr;
+    vcl::RemovePropertyObserver(&recorder);
+    Weghoeren(&recorder);
     vcl::Application.Reset();
     Form1 = nullptr;
     vcl::SetClockDriver(nullptr);
@@ -207,6 +226,19 @@ std::vector<Event> Simulate(const Options& options) {
     std::vector<Event> events;
     Simulate(options, [&events](const Event& e) { events.push_back(e); });
     return events;
+}
+
+bool IsOwnReport(const Event& e) {
+    switch (e.type) {
+        case Event::Pass:
+        case Event::Compare:
+        case Event::Range:
+        case Event::Exchange:
+        case Event::Carry:
+            return true;
+        default:
+            return false;
+    }
 }
 
 std::string ToJson(const Event& e) {
@@ -244,11 +276,15 @@ std::string ToJson(const Event& e) {
                    (e.c < 0 ? "<" : e.c == 0 ? "=" : ">") + "\"";
             break;
         case Event::Range:
-            out += "\"range\":[" + std::to_string(e.a) + "," + std::to_string(e.b) +
-                   "],\"pivot\":" + std::to_string(e.c);
+            out +=
+                "\"range\":[" + std::to_string(e.a) + "," + std::to_string(e.b) + "],\"pivot\":" + std::to_string(e.c);
             break;
-        case Event::Exchange: out += "\"exchange\":[" + std::to_string(e.a) + "," + std::to_string(e.b) + "]"; break;
-        case Event::Carry: out += "\"carry\":[" + std::to_string(e.a) + "," + std::to_string(e.b) + "]"; break;
+        case Event::Exchange:
+            out += "\"exchange\":[" + std::to_string(e.a) + "," + std::to_string(e.b) + "]";
+            break;
+        case Event::Carry:
+            out += "\"carry\":[" + std::to_string(e.a) + "," + std::to_string(e.b) + "]";
+            break;
         case Event::Final: {
             const FinalState& f = e.final;
             auto str = [](const std::string& s) { return Quote(s); };

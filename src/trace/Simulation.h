@@ -84,7 +84,12 @@ std::vector<Event> Simulate(const Options& options);
 // Text as a JSON string, quotes included; control characters escaped.
 std::string Quote(const std::string& s);
 
-// One line of the timeline, as JSON.
+// A report the procedures make of themselves (Pass, Compare, Range,
+// Exchange, Carry): in the timeline only with Options::reports.
+bool IsOwnReport(const Event& e);
+
+// One line of the timeline, as JSON: the one writer of the timeline's
+// objects, for the trace drivers and the Zeitleiste alike.
 std::string ToJson(const Event& e);
 
 // Makes the offscreen platform the default (before the application starts).

@@ -1,11 +1,13 @@
 #include "vcl/Controls.h"
 
+#include <algorithm>
+
 #include "vcl/Backend.h"
 
 namespace vcl {
 
 namespace {
-TPropertyObserver* gObserver = nullptr;
+std::vector<TPropertyObserver*> gObservers;
 }  // namespace
 
 const char* PropertyName(TProperty p) {
@@ -18,7 +20,14 @@ const char* PropertyName(TProperty p) {
     return "?";
 }
 
-void SetPropertyObserver(TPropertyObserver* Observer) { gObserver = Observer; }
+void AddPropertyObserver(TPropertyObserver* Observer) {
+    if (Observer != nullptr && std::find(gObservers.begin(), gObservers.end(), Observer) == gObservers.end())
+        gObservers.push_back(Observer);
+}
+
+void RemovePropertyObserver(TPropertyObserver* Observer) {
+    gObservers.erase(std::remove(gObservers.begin(), gObservers.end(), Observer), gObservers.end());
+}
 
 TControl::TControl(TComponent* AOwner, std::string AName, TControl* AParent)
     : TComponent(AOwner, std::move(AName)), parent_(AParent) {}
@@ -30,8 +39,7 @@ TControl::~TControl() {
 }
 
 void TControl::Written(TProperty p, const TPropertyValue& v) {
-    if (OnPropertyWritten) OnPropertyWritten(*this, p);
-    if (gObserver != nullptr) gObserver->PropertyWritten(*this, p, v);
+    for (std::size_t i = 0; i < gObservers.size(); ++i) gObservers[i]->PropertyWritten(*this, p, v);
 }
 
 void TControl::SetLeft(int Value) {

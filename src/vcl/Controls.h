@@ -23,14 +23,17 @@ const char* PropertyName(TProperty p);
 using TPropertyValue = std::variant<int, std::string, TColor>;
 
 // Sees every write to Left, Top, Caption or Color made through a setter,
-// also a write that does not change the value. The program itself never
-// installs one; the trace driver and the tests do.
+// also a write that does not change the value.
 class TPropertyObserver {
 public:
     virtual ~TPropertyObserver() = default;
     virtual void PropertyWritten(const TControl& Control, TProperty Property, const TPropertyValue& Value) = 0;
 };
-void SetPropertyObserver(TPropertyObserver* Observer);  // nullptr removes it
+// The observers hear each write in the order they were added (adding one
+// twice adds it once): the program's own, made with its form, before the
+// trace driver's and the tests', added once the form stands.
+void AddPropertyObserver(TPropertyObserver* Observer);
+void RemovePropertyObserver(TPropertyObserver* Observer);
 
 class TControl : public TComponent {
 public:
@@ -57,9 +60,6 @@ public:
     const std::string& AccessibleDescription() const { return accessibleDescription_; }
 
     TNotifyEvent OnClick;
-    // Called after every write to Left, Top, Caption or Color, before the
-    // property observer hears of it.
-    std::function<void(TControl& Sender, TProperty Property)> OnPropertyWritten;
 
     // Runs OnClick (the back end calls it for a user's click).
     void Click();

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,14 +60,6 @@ struct Satz {
     std::string text;
 };
 
-// What a procedure reported of itself, at the time it did: the counters and
-// the questions of the page are made from these.
-struct Meldung {
-    std::uint64_t t;
-    const char* art;  // as the trace driver names it: pass, compare, range, exchange, carry, swap
-    int a, b, c;
-};
-
 // A sentence the narrator has to tell, at the time of its step, of its kind.
 struct Schritt {
     std::uint64_t t;
@@ -79,9 +72,12 @@ struct Zeitleiste {
     std::vector<Texte> texte;            // each change, in the order of the run
     std::vector<std::uint64_t> moments;  // 0 and each time at which the picture changes
     std::vector<Satz> saetze;            // the sentences, in the order said
-    std::vector<Meldung> meldungen;      // the procedures' reports, in the order made
-    std::vector<Schritt> schritte;       // every sentence of the narrator, at its step, none left out
-    std::uint64_t ende = 0;              // the run's end
+    // What the procedures reported of themselves and the exchanges of the
+    // slot table, in the order made, each as the timeline writes it: the
+    // counters and the questions of the page are made from these.
+    std::vector<std::string> meldungen;
+    std::vector<Schritt> schritte;  // every sentence of the narrator, at its step, none left out
+    std::uint64_t ende = 0;         // the run's end
 };
 
 Zeitleiste gLeiste;
@@ -150,10 +146,10 @@ EMSCRIPTEN_KEEPALIVE int zl_rechne(int item, const char* row) {
     Zeitleiste leiste;
     // What the narrator says during the run, at the time it says it (the
     // clock starts at tick 0, so ticks are the run's milliseconds).
-    Erzaehlt = [&leiste](const TSatz& satz) { leiste.saetze.push_back({satz.Gesagt, satz.Text}); };
-    Gemeint = [&leiste](const std::string& text, const std::string& art, std::uint32_t tick) {
-        leiste.schritte.push_back({tick, art, text});
-    };
+    auto hoerer = std::make_unique<THoerer>([&leiste](const TBericht& b) {
+        if (b.Art == TArt::Gesagt) leiste.saetze.push_back({b.Tick, b.Text});
+        if (b.Art == TArt::Gemeint) leiste.schritte.push_back({b.Tick, Name(b.Nachricht), b.Text});
+    });
     // The texts follow the slot table, which the run exchanges without a
     // write: they are taken from the run's form as they change.
     std::array<vcl::TControl*, 12> lauf{};
@@ -174,17 +170,9 @@ EMSCRIPTEN_KEEPALIVE int zl_rechne(int item, const char* row) {
         } else if (e.type == trace::Event::RunEnd && e.depth == 1) {
             leiste.ende = e.t;
         }
-        const char* art = e.type == trace::Event::Pass       ? "pass"
-                          : e.type == trace::Event::Compare  ? "compare"
-                          : e.type == trace::Event::Range    ? "range"
-                          : e.type == trace::Event::Exchange ? "exchange"
-                          : e.type == trace::Event::Carry    ? "carry"
-                          : e.type == trace::Event::Swap     ? "swap"
-                                                             : nullptr;
-        if (art != nullptr) leiste.meldungen.push_back({e.t, art, e.a, e.b, e.c});
+        if (trace::IsOwnReport(e) || e.type == trace::Event::Swap) leiste.meldungen.push_back(trace::ToJson(e));
     });
-    Erzaehlt = nullptr;
-    Gemeint = nullptr;
+    hoerer.reset();
     SetzeTabelle(tabelle);
 
     // The picture: the same form, created with the same row, as the run's
@@ -265,7 +253,8 @@ EMSCRIPTEN_KEEPALIVE const char* zl_stand(double t) {
 }
 
 // The timeline as the page needs it: {"ende":ms,"moments":[ms...],"saetze":[[ms,"text"]...],
-// "schritte":[[ms,"art","text"]...],"meldungen":[[ms,"art",a,b,c]...]}.
+// "schritte":[[ms,"art","text"]...],"meldungen":[{"t":ms,"pass":0}...]}, the reports as the
+// timeline's lines write them.
 EMSCRIPTEN_KEEPALIVE const char* zl_leiste() {
     gJson = "{\"ende\":" + std::to_string(gLeiste.ende) + ",\"moments\":[";
     for (std::size_t i = 0; i < gLeiste.moments.size(); ++i)
@@ -279,11 +268,7 @@ EMSCRIPTEN_KEEPALIVE const char* zl_leiste() {
         gJson += std::string(i ? "," : "") + "[" + std::to_string(gLeiste.schritte[i].t) + "," +
                  trace::Quote(gLeiste.schritte[i].art) + "," + trace::Quote(gLeiste.schritte[i].text) + "]";
     gJson += "],\"meldungen\":[";
-    for (std::size_t i = 0; i < gLeiste.meldungen.size(); ++i) {
-        const Meldung& m = gLeiste.meldungen[i];
-        gJson += std::string(i ? "," : "") + "[" + std::to_string(m.t) + ",\"" + m.art + "\"," + std::to_string(m.a) +
-                 "," + std::to_string(m.b) + "," + std::to_string(m.c) + "]";
-    }
+    for (std::size_t i = 0; i < gLeiste.meldungen.size(); ++i) gJson += (i ? "," : "") + gLeiste.meldungen[i];
     gJson += "]}";
     return gJson.c_str();
 }

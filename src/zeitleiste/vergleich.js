@@ -44,8 +44,8 @@
   function zahlen() {
     var z = { vergleiche: 0, tausche: 0 };
     zl.stand.leiste.meldungen.forEach(function (m) {
-      if (m[1] === 'compare') z.vergleiche++;
-      else if (m[1] === 'swap') z.tausche++;
+      if (m.compare) z.vergleiche++;
+      else if (m.swap) z.tausche++;
     });
     return z;
   }

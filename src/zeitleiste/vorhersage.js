@@ -23,15 +23,7 @@
   var F = window.zlFragen;
   // The procedures' reports of the run as the trace driver prints them.
   function berichte() {
-    var ausgang = { '-1': '<', '0': '=', '1': '>' };
-    return zl.stand.leiste.meldungen.map(function (m) {
-      var r = { t: m[0] };
-      if (m[1] === 'pass') r.pass = m[2];
-      else if (m[1] === 'compare') { r.compare = [m[2], m[3]]; r.outcome = ausgang[String(m[4])]; }
-      else if (m[1] === 'range') { r.range = [m[2], m[3]]; r.pivot = m[4]; }
-      else r[m[1]] = [m[2], m[3]];
-      return r;
-    });
+    return zl.stand.leiste.meldungen;
   }
 
   function waehle() { v.fragen = F.waehle(v.alle, v.jede); }

@@ -38,8 +38,8 @@
       vergleiche = [];
       vertauschungen = [];
       zl.stand.leiste.meldungen.forEach(function (m) {
-        if (m[1] === 'compare') vergleiche.push(m[0]);
-        else if (m[1] === 'swap') vertauschungen.push(m[0]);
+        if (m.compare) vergleiche.push(m.t);
+        else if (m.swap) vertauschungen.push(m.t);
       });
     },
     zeige: function (t) {

@@ -31,15 +31,19 @@ long long Wanduhr() {
 
 class Protokoll : public TBeobachter {
 public:
-    void Wartet(std::int32_t) override {}
-    void Getauscht(int, int) override {}
-    void LaufBeginnt(int item, int tiefe) override {
-        std::printf("begin %lld item=%d depth=%d\n", Wanduhr(), item, tiefe);
-        std::fflush(stdout);
-    }
-    void LaufEndet(int tiefe) override {
-        std::printf("end %lld depth=%d\n", Wanduhr(), tiefe);
-        std::fflush(stdout);
+    void Hoere(const TBericht& b) override {
+        if (b.Art == TArt::LaufBeginnt) {
+            std::printf("begin %lld item=%d depth=%d\n", Wanduhr(), b.Item, b.Tiefe);
+            std::fflush(stdout);
+        } else if (b.Art == TArt::LaufEndet) {
+            std::printf("end %lld depth=%d\n", Wanduhr(), b.Tiefe);
+            std::fflush(stdout);
+        } else if (b.Art == TArt::Gesagt) {
+            const long long jetzt = Wanduhr();
+            std::printf("satz %lld %lld %s\n", jetzt, jetzt - static_cast<long long>(std::uint32_t(b.Tick - b.Bild)),
+                        b.Text.c_str());
+            std::fflush(stdout);
+        }
     }
 };
 
@@ -57,21 +61,14 @@ int main(int argc, char** argv) {
         }
     }
     Protokoll protokoll;
-    Beobachter = &protokoll;
-    Erzaehlt = [](const TSatz& s) {
-        const long long jetzt = Wanduhr();
-        std::printf("satz %lld %lld %s\n", jetzt, jetzt - static_cast<long long>(std::uint32_t(s.Gesagt - s.Bild)),
-                    s.Text.c_str());
-        std::fflush(stdout);
-    };
+    Hinzuhoeren(&protokoll);
     vcl::Application.Initialize();
     vcl::Application.CreateForm(Form1);
     Form1->RadioGroup1->SetItemIndex(item);
     std::printf("ready %lld\n", Wanduhr());
     std::fflush(stdout);
     vcl::Application.Run();
-    Erzaehlt = nullptr;
-    Beobachter = nullptr;
+    Weghoeren(&protokoll);
     vcl::Application.Finalize();
     return 0;
 }

@@ -44,24 +44,31 @@ public:
 // Says what the program reports of its runs.
 class Protokoll : public TBeobachter {
 public:
-    void Wartet(std::int32_t ms) override { waited += ms; }
-    void Getauscht(int, int) override {}
-    void LaufBeginnt(int item, int tiefe) override {
-        std::printf("begin item=%d depth=%d\n", item, tiefe);
-        if (stapel) {
-            volatile char hier = 0;
-            std::printf("stack depth=%d at=%llu\n", tiefe,
-                        static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&hier)));
+    void Hoere(const TBericht& b) override {
+        switch (b.Art) {
+            case TArt::Wartet:
+                waited += b.Ms;
+                break;
+            case TArt::LaufBeginnt:
+                std::printf("begin item=%d depth=%d\n", b.Item, b.Tiefe);
+                if (stapel) {
+                    volatile char hier = 0;
+                    std::printf("stack depth=%d at=%llu\n", b.Tiefe,
+                                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&hier)));
+                }
+                std::fflush(stdout);
+                break;
+            case TArt::LaufEndet:
+                std::printf("end depth=%d waited=%lld\n", b.Tiefe, static_cast<long long>(waited));
+                std::fflush(stdout);
+                break;
+            case TArt::LaufAbgewiesen:
+                std::printf("refused\n");
+                std::fflush(stdout);
+                break;
+            default:
+                break;
         }
-        std::fflush(stdout);
-    }
-    void LaufEndet(int tiefe) override {
-        std::printf("end depth=%d waited=%lld\n", tiefe, static_cast<long long>(waited));
-        std::fflush(stdout);
-    }
-    void LaufAbgewiesen(int) override {
-        std::printf("refused\n");
-        std::fflush(stdout);
     }
     std::int64_t waited = 0;
     const bool stapel = std::getenv("FENSTER_STAPEL") != nullptr;
@@ -88,14 +95,14 @@ int main(int argc, char** argv) {
     SchnelleUhr uhr(tempo);
     vcl::SetClockDriver(&uhr);
     Protokoll protokoll;
-    Beobachter = &protokoll;
+    Hinzuhoeren(&protokoll);
 
     vcl::Application.Initialize();
     vcl::Application.CreateForm(Form1);
     vcl::Application.Run();
     std::printf("exit\n");
     std::fflush(stdout);
-    Beobachter = nullptr;
+    Weghoeren(&protokoll);
     vcl::Application.Finalize();
     vcl::SetClockDriver(nullptr);
     return 0;
