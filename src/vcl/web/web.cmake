@@ -60,7 +60,7 @@ target_link_options(grafische_darstellung PRIVATE ${GD_WEB_LINK}
 find_path(GD_FAST_FLOAT_DIR fast_float.h PATHS /usr/include PATH_SUFFIXES fast_float NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set_source_files_properties(src/trace/Argumente.cpp PROPERTIES INCLUDE_DIRECTORIES ${GD_FAST_FLOAT_DIR})
 
-add_executable(grafische_darstellung_trace src/trace/main_node.cpp src/trace/Simulation.cpp src/trace/Argumente.cpp
+add_executable(grafische_darstellung_trace src/trace/main.cpp src/trace/GifAusgabe_ohne.cpp src/trace/Simulation.cpp src/trace/Argumente.cpp
   src/trace/Tabelle.cpp)
 target_link_libraries(grafische_darstellung_trace PRIVATE gd_web_core)
 set_target_properties(grafische_darstellung_trace PROPERTIES SUFFIX ".js"

@@ -60,7 +60,7 @@ set_source_files_properties(src/trace/Argumente.cpp PROPERTIES INCLUDE_DIRECTORI
 # refused. Its stdout and stderr are in binary mode, so each line ends in LF
 # as on Linux, not CR LF.
 gd_resource(grafische_darstellung_trace GD_TRACE_RC)
-add_executable(grafische_darstellung_trace src/trace/main_node.cpp src/trace/Simulation.cpp
+add_executable(grafische_darstellung_trace src/trace/main.cpp src/trace/GifAusgabe_ohne.cpp src/trace/Simulation.cpp
                src/trace/Argumente.cpp src/vcl/win32/BinaryStdout.cpp ${GD_TRACE_RC})
 target_link_libraries(grafische_darstellung_trace PRIVATE gd_win32_core)
 # Its trace table (--tabelle).
