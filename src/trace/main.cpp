@@ -81,7 +81,6 @@ int main(int argc, char** argv) {
     if (!Flushed() && timelineError == 0) timelineError = errno ? errno : EIO;
     vcl::Application.Finalize();
     if (!written) return Say(1, error);
-    if (timelineError != 0)
-        return Say(1, std::string("writing the timeline failed: ") + std::strerror(timelineError));
+    if (timelineError != 0) return Say(1, std::string("writing the timeline failed: ") + std::strerror(timelineError));
     return 0;
 }
