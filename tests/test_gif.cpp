@@ -370,6 +370,17 @@ TEST(GifFailure, FailedWriteLeavesNoFile) {
 
 using Lauf = testhilfe::Beendet;
 
+// Whether the export's unfinished file appears beside the target while the
+// driver runs (a bound of 30 s, which only stops a hung test).
+bool UnfinishedFileAppears(const std::string& dir) {
+    for (int i = 0; i < 3000; ++i) {
+        for (const std::string& e : Entries(dir))
+            if (e.rfind(".gif-", 0) == 0) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
 std::string Slurp(const std::string& path) {
     std::string s;
     if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
@@ -560,13 +571,7 @@ TEST(GifTarget, ANodePutInPlaceDuringTheExportIsKept) {
         }
         testhilfe::Laeuft driver = testhilfe::StartProgram(TRACE_EXE, args, err);
         ASSERT_GT(driver.pid, 0);
-        // The unfinished file appears beside the target (a bound, no timing).
-        bool part = false;
-        for (int i = 0; i < 3000 && !part; ++i) {
-            for (const std::string& e : Entries(dir)) part |= e.rfind(".gif-", 0) == 0;
-            if (!part) usleep(10000);
-        }
-        EXPECT_TRUE(part) << "no unfinished file appeared";
+        EXPECT_TRUE(UnfinishedFileAppears(dir)) << "no unfinished file appeared";
         ASSERT_EQ(unlink(target.c_str()), 0);
         if (row.type == S_IFIFO)
             ASSERT_EQ(mkfifo(target.c_str(), 0644), 0);
@@ -606,13 +611,7 @@ TEST(GifTarget, ASignalDuringTheExportRemovesTheUnfinishedFile) {
         for (int run = 0; run < 12; ++run) args.push_back("--at"), args.push_back(std::to_string(run * 110000) + ":start");
         testhilfe::Laeuft driver = testhilfe::StartProgram(TRACE_EXE, args);
         ASSERT_GT(driver.pid, 0);
-        // The unfinished file appears beside the target (a bound, no timing).
-        bool part = false;
-        for (int i = 0; i < 3000 && !part; ++i) {
-            for (const std::string& e : Entries(dir)) part |= e.rfind(".gif-", 0) == 0;
-            if (!part) usleep(10000);
-        }
-        EXPECT_TRUE(part) << "no unfinished file appeared";
+        EXPECT_TRUE(UnfinishedFileAppears(dir)) << "no unfinished file appeared";
         kill(driver.pid, sig);
         const testhilfe::Beendet r = testhilfe::WaitFor(driver);
         EXPECT_TRUE(r.signaled && r.signal == sig) << "status " << r.status << ", signal " << r.signal;
