@@ -11,9 +11,9 @@ command -v x86_64-w64-mingw32-gcc >/dev/null && command -v x86_64-w64-mingw32-wi
   { echo "no mingw-w64: skipped"; exit 77; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-failed=0
+source "$here/../lib/zaehlen.sh"
 check() {  # check WHAT GOT EXPECTED
-  if [[ "$2" == "$3" ]]; then echo "ok   $1"; else echo "FAIL $1: got '$2', expected '$3'"; failed=1; fi
+  if [[ "$2" == "$3" ]]; then ok "$1"; else fail "$1: got '$2', expected '$3'"; fi
 }
 echo 'int main(void) { return 0; }' > "$work/leer.c"
 
@@ -77,4 +77,4 @@ for row in "ohne.exe:no version resource" "LIESMICH.txt:no Windows program" "pak
   # pefile's own words on what it missed follow in parentheses.
   check "$file: message" "${err%% (*}" "pe_version.py: $work/$file: $why"
 done
-exit $failed
+ende
