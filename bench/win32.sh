@@ -18,15 +18,10 @@ if [[ "${1:-}" == "--quick" ]]; then quick=(--quick); rounds=5; strecke=10; fi
 "$root/scripts/build-win32.sh" >/dev/null
 cmake --build "$w32" --target warte_win32 bare_window_win32 panel_window_win32 -- -j2 >/dev/null
 
-# No process started here inherits what the caller left open (a lock that
-# takes turns with other tests: a Wine service outliving this script must not
-# hold it).
-for fd in /proc/$$/fd/*; do
-    n=${fd##*/}
-    ((n > 2 && n < 255)) && eval "exec $n>&-" 2>/dev/null  # 255: the shell reads this script
-done
-export WINEPREFIX="$w32/wine-prefix" WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
-unset WAYLAND_DISPLAY
+source "$root/tests/lib/xvfb.sh"
+source "$root/tests/lib/wine.sh"
+# No process started here inherits what the caller left open.
+wine_umgebung "$w32"
 work="$(mktemp -d)"
 aufraeumen() {
     [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null
@@ -34,33 +29,9 @@ aufraeumen() {
     [[ -n "${xpid:-}" ]] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
     rm -rf "$work"
 }
-# Ends this prefix's Wine session: the server asks its programs to end (the
-# session's services and desktop outlive a server that is merely killed,
-# holding open whatever they inherited, such as a lock of the caller's),
-# then every process still running in this prefix ends by its pid.
-wine_ende() {
-    local p
-    [[ -n "${spid:-}" ]] || return 0
-    wineserver -k 2>/dev/null
-    wait "$spid" 2>/dev/null
-    for p in /proc/[0-9]*; do
-        [[ "${p#/proc/}" == "$$" ]] && continue
-        grep -qaF "WINEPREFIX=$WINEPREFIX" "$p/environ" 2>/dev/null && kill "${p#/proc/}" 2>/dev/null
-    done
-    spid=""
-}
 trap aufraeumen EXIT
-: >"$work/display"
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" 2>/dev/null &
-xpid=$!
-for ((i = 0; i < 200; i++)); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-sleep 0.2
-read -r n <"$work/display"
-export DISPLAY=":$n"
-if [[ ! -f "$WINEPREFIX/system.reg" ]]; then wineboot -i >/dev/null 2>&1; wineserver -w; fi
-wineserver -f -p >/dev/null 2>&1 &
-spid=$!
-wine wineboot </dev/null >/dev/null 2>&1
+xvfb_starten 1024x768x24
+wine_start
 sleep 1
 hz=$(getconf CLK_TCK)
 

@@ -15,7 +15,8 @@ out="$root/build-win32"
 cmake --build "$out" -j2
 
 # The zip: LIESMICH.txt with Windows' line ends and a byte-order mark, so
-# every Notepad shows the umlauts; fixed dates and order.
+# every Notepad shows the umlauts; packed by scripts/zip_fest.py, dated
+# SOURCE_DATE_EPOCH.
 paket="$out/zip/grafische-darstellung"
 rm -rf "$out/zip"
 mkdir -p "$paket"
@@ -25,14 +26,4 @@ seiten="${GD_WEB_PAGES:-$root/build-web}"
   { echo "build-win32.sh: $seiten/zeitleiste.html is missing: build the pages first (scripts/build-web.sh)" >&2; exit 1; }
 cp "$seiten/zeitleiste.html" "$paket/"
 { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$root/packaging/windows/LIESMICH.txt"; } >"$paket/LIESMICH.txt"
-python3 - "$out/grafische-darstellung-windows.zip" "$paket" <<'PY'
-import os, sys, zipfile
-ziel, ordner = sys.argv[1], sys.argv[2]
-with zipfile.ZipFile(ziel, "w", zipfile.ZIP_DEFLATED) as z:
-    for name in ("LIESMICH.txt", "grafische_darstellung.exe", "zeitleiste.html"):
-        info = zipfile.ZipInfo("grafische-darstellung/" + name, (2026, 1, 1, 0, 0, 0))
-        info.compress_type = zipfile.ZIP_DEFLATED
-        info.external_attr = 0o644 << 16
-        with open(os.path.join(ordner, name), "rb") as f:
-            z.writestr(info, f.read())
-PY
+python3 "$root/scripts/zip_fest.py" "$out/zip" "$out/grafische-darstellung-windows.zip"

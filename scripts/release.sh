@@ -53,18 +53,15 @@ rm -rf "$root/build-release/pakete"
 (cd "$root/build-release" && cpack -G DEB >/dev/null)
 cp "$root/build-release/pakete/grafische-darstellung_${version}_amd64.deb" "$dist/"
 
-# zip_fest.py packs a zip's members again in name order, each dated
-# SOURCE_DATE_EPOCH, with fixed permissions and nothing of the machine.
-zip_again() {
-  python3 "$root/scripts/zip_fest.py" "$@"
-}
-
+# The build scripts pack their zips with scripts/zip_fest.py: members in
+# name order, each dated SOURCE_DATE_EPOCH, fixed permissions, nothing of
+# the machine.
 if [[ -f "$root/scripts/build-win32.sh" ]]; then
   echo "== the Windows program"
   GD_WEB_PAGES="$root/build-release-web" bash "$root/scripts/build-win32.sh"
   made="$root/build-win32/grafische-darstellung-windows.zip"
   [[ -f "$made" ]] || { echo "release.sh: scripts/build-win32.sh made no $made" >&2; exit 1; }
-  zip_again --from-zip "$made" "$dist/grafische-darstellung-windows-$version.zip"
+  cp "$made" "$dist/grafische-darstellung-windows-$version.zip"
 fi
 
 if [[ -f "$root/scripts/build-scorm.sh" ]]; then
@@ -73,7 +70,7 @@ if [[ -f "$root/scripts/build-scorm.sh" ]]; then
   bash "$root/scripts/build-scorm.sh" "$root/build-release-web" >/dev/null
   made="$root/build-release-web/zeitleiste-scorm.zip"
   [[ -f "$made" ]] || { echo "release.sh: scripts/build-scorm.sh made no zeitleiste-scorm.zip" >&2; exit 1; }
-  zip_again --from-zip "$made" "$dist/zeitleiste-scorm.zip"
+  cp "$made" "$dist/zeitleiste-scorm.zip"
 fi
 
 echo "== LIESMICH.txt and SHA256SUMS"

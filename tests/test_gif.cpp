@@ -16,6 +16,7 @@
 #include <set>
 
 #include "TestHilfe.h"
+#include "TestHilfeProzess.h"
 #include "trace/Argumente.h"
 #include "trace/GifExport.h"
 #include "vcl/Forms.h"
@@ -107,14 +108,7 @@ std::string TempName(const std::string& name) {
     return ::testing::TempDir() + "gd_gif_" + std::to_string(getpid()) + "_" + name;
 }
 
-std::set<std::string> Entries(const std::string& dir) {
-    std::set<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) names.insert(e->d_name);
-        closedir(d);
-    }
-    return names;
-}
+using testhilfe::Entries;
 
 struct Export {
     std::vector<Event> events;
@@ -374,11 +368,18 @@ TEST(GifFailure, FailedWriteLeavesNoFile) {
     rmdir(dir.c_str());
 }
 
-struct Lauf {
-    bool exited = false, signaled = false;
-    int status = -1, signal = 0;
-    std::string err;
-};
+using Lauf = testhilfe::Beendet;
+
+// Whether the export's unfinished file appears beside the target while the
+// driver runs (a bound of 30 s, which only stops a hung test).
+bool UnfinishedFileAppears(const std::string& dir) {
+    for (int i = 0; i < 3000; ++i) {
+        for (const std::string& e : Entries(dir))
+            if (e.rfind(".gif-", 0) == 0) return true;
+        usleep(10000);
+    }
+    return false;
+}
 
 std::string Slurp(const std::string& path) {
     std::string s;
@@ -393,30 +394,9 @@ std::string Slurp(const std::string& path) {
 
 // Runs the driver with these arguments, the timeline thrown away.
 Lauf RunDriver(const std::vector<std::string>& args) {
-    const std::string err = TempName("driver_err.txt");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(null, 1);
-        dup2(e, 2);
-        std::vector<std::string> copy = args;
-        std::vector<char*> argv = {const_cast<char*>(TRACE_EXE)};
-        for (auto& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(TRACE_EXE, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    Lauf r;
-    r.exited = WIFEXITED(status);
-    r.status = r.exited ? WEXITSTATUS(status) : -1;
-    r.signaled = WIFSIGNALED(status);
-    r.signal = r.signaled ? WTERMSIG(status) : 0;
-    r.err = Slurp(err);
-    std::remove(err.c_str());
-    return r;
+    testhilfe::Aufruf wie;
+    wie.out = testhilfe::Aufruf::Null;
+    return testhilfe::RunProgram(TRACE_EXE, args, wie);
 }
 
 // A scratch folder of its own for each case.
@@ -584,33 +564,14 @@ TEST(GifTarget, ANodePutInPlaceDuringTheExportIsKept) {
             std::fputs("alt", f);
             std::fclose(f);
         }
-        int out[2];
-        ASSERT_EQ(pipe(out), 0);
         std::vector<std::string> args = {"--gif", target, "--speed", "16"};
         for (int run = 0; run < 8; ++run) {
             args.push_back("--at");
             args.push_back(std::to_string(run * 110000) + ":start");
         }
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(out[0]);
-            dup2(out[1], 1);
-            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(e, 2);
-            std::vector<char*> argv = {const_cast<char*>(TRACE_EXE)};
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(TRACE_EXE, argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        // The unfinished file appears beside the target (a bound, no timing).
-        bool part = false;
-        for (int i = 0; i < 3000 && !part; ++i) {
-            for (const std::string& e : Entries(dir)) part |= e.rfind(".gif-", 0) == 0;
-            if (!part) usleep(10000);
-        }
-        EXPECT_TRUE(part) << "no unfinished file appeared";
+        testhilfe::Laeuft driver = testhilfe::StartProgram(TRACE_EXE, args, err);
+        ASSERT_GT(driver.pid, 0);
+        EXPECT_TRUE(UnfinishedFileAppears(dir)) << "no unfinished file appeared";
         ASSERT_EQ(unlink(target.c_str()), 0);
         if (row.type == S_IFIFO)
             ASSERT_EQ(mkfifo(target.c_str(), 0644), 0);
@@ -618,12 +579,10 @@ TEST(GifTarget, ANodePutInPlaceDuringTheExportIsKept) {
             ASSERT_EQ(symlink("/dev/null", target.c_str()), 0);
         char buffer[1 << 16];
         std::size_t timeline = 0;
-        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) timeline += static_cast<std::size_t>(n);
-        close(out[0]);
+        for (ssize_t n; (n = read(driver.out, buffer, sizeof buffer)) > 0;) timeline += static_cast<std::size_t>(n);
         EXPECT_GT(timeline, sizeof buffer) << "the driver was not held inside its run";
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+        const testhilfe::Beendet r = testhilfe::WaitFor(driver);
+        EXPECT_TRUE(r.exited && r.status == 1) << "status " << r.status << ", signal " << r.signal;
         EXPECT_EQ(Slurp(err), "grafische_darstellung_trace: --gif " + target + ": exists and is not a regular file\n");
         struct stat st {};
         ASSERT_EQ(lstat(target.c_str(), &st), 0);
@@ -648,33 +607,14 @@ TEST(GifTarget, ASignalDuringTheExportRemovesTheUnfinishedFile) {
             std::fputs("alt", f);
             std::fclose(f);
         }
-        int out[2];
-        ASSERT_EQ(pipe(out), 0);
         std::vector<std::string> args = {"--gif", target};
         for (int run = 0; run < 12; ++run) args.push_back("--at"), args.push_back(std::to_string(run * 110000) + ":start");
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(out[0]);
-            dup2(out[1], 1);
-            std::vector<char*> argv = {const_cast<char*>(TRACE_EXE)};
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(TRACE_EXE, argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        // The unfinished file appears beside the target (a bound, no timing).
-        bool part = false;
-        for (int i = 0; i < 3000 && !part; ++i) {
-            for (const std::string& e : Entries(dir)) part |= e.rfind(".gif-", 0) == 0;
-            if (!part) usleep(10000);
-        }
-        EXPECT_TRUE(part) << "no unfinished file appeared";
-        kill(pid, sig);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        close(out[0]);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+        testhilfe::Laeuft driver = testhilfe::StartProgram(TRACE_EXE, args);
+        ASSERT_GT(driver.pid, 0);
+        EXPECT_TRUE(UnfinishedFileAppears(dir)) << "no unfinished file appeared";
+        kill(driver.pid, sig);
+        const testhilfe::Beendet r = testhilfe::WaitFor(driver);
+        EXPECT_TRUE(r.signaled && r.signal == sig) << "status " << r.status << ", signal " << r.signal;
         EXPECT_EQ(Entries(dir), (std::set<std::string>{".", "..", "x.gif"}));
         EXPECT_EQ(Slurp(target), "alt");
         RemoveDir(dir);

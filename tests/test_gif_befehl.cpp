@@ -16,17 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "TestHilfeProzess.h"
+
 namespace {
 
-struct Ergebnis {
-    int status = -1;  // exit status, or -1 if the process did not exit
-    std::string out, err;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using Ergebnis = testhilfe::Beendet;
+using testhilfe::Entries;
+using testhilfe::ReadFile;
 
 // A fresh folder of its own for each call.
 std::string NewFolder() {
@@ -35,40 +31,12 @@ std::string NewFolder() {
     return pattern;
 }
 
-std::set<std::string> Entries(const std::string& dir) {
-    std::set<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) names.insert(e->d_name);
-        closedir(d);
-    }
-    return names;
-}
-
 // Runs exe with exactly these arguments (no shell in between), in the
 // folder cwd if one is given.
 Ergebnis RunProgram(const std::string& exe, const std::vector<std::string>& args, const std::string& cwd = "") {
-    const std::string dir = NewFolder(), out = dir + "/out", err = dir + "/err";
-    Ergebnis r;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
-        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(125);
-        std::vector<std::string> copy = args;
-        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-        for (auto& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
-    r.out = ReadFile(out);
-    r.err = ReadFile(err);
-    std::remove(out.c_str());
-    std::remove(err.c_str());
-    rmdir(dir.c_str());
-    return r;
+    testhilfe::Aufruf wie;
+    wie.cwd = cwd;
+    return testhilfe::RunProgram(exe, args, wie);
 }
 
 Ergebnis Export(const std::vector<std::string>& args) { return RunProgram(GIF_BEFEHL, args); }

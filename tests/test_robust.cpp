@@ -1,15 +1,12 @@
 // Out-of-range slots stop the program loudly, and the trace driver answers
 // every malformed command line with one clear line and status 2.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "TestHilfe.h"
+#include "TestHilfeProzess.h"
 #include "grafische_Darstellung.h"
 #include "trace/Argumente.h"
 
@@ -22,69 +19,13 @@ TEST(SlotTableDeathTest, AnIndexOutsideTheRowAborts) {
     }
 }
 
-struct Ergebnis {
-    bool exited = false;
-    int status = -1;
-    std::string out, err;
-};
+using testhilfe::Aufruf;
+using Ergebnis = testhilfe::Beendet;
 
-std::string ReadAll(int fd) {
-    std::string s;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<std::size_t>(n));
-    return s;
-}
-
-// Where the driver's stdout goes: a pipe the test reads, a closed
-// descriptor, or a file opened for writing.
-struct Stdout {
-    enum { Pipe, Closed, File } kind = Pipe;
-    std::string file;
-};
-
-// Runs the trace driver with exactly these arguments (no shell in between).
-Ergebnis RunDriver(const std::vector<std::string>& args, const Stdout& to = {}) {
-    int out[2], err[2];
-    Ergebnis r;
-    if (pipe(out) != 0 || pipe(err) != 0) return r;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (to.kind == Stdout::Pipe) {
-            dup2(out[1], 1);
-        } else if (to.kind == Stdout::Closed) {
-            close(1);
-        } else {
-            const int fd = open(to.file.c_str(), O_WRONLY);
-            if (fd < 0) _exit(126);
-            dup2(fd, 1);
-            close(fd);
-        }
-        dup2(err[1], 2);
-        close(out[0]);
-        close(err[0]);
-        std::vector<char*> argv;
-        std::string exe = ROBUST_TRACE_EXE;
-        argv.push_back(exe.data());
-        std::vector<std::string> copy = args;
-        for (auto& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    close(err[1]);
-    // The timeline of a good run is long; the error text is short. Read the
-    // error pipe after stdout so that neither pipe fills up.
-    r.out = ReadAll(out[0]);
-    r.err = ReadAll(err[0]);
-    close(out[0]);
-    close(err[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.exited = WIFEXITED(status);
-    r.status = r.exited ? WEXITSTATUS(status) : -1;
-    return r;
+// Runs the trace driver with exactly these arguments (no shell in between),
+// its stdout read by the test unless the call sends it elsewhere.
+Ergebnis RunDriver(const std::vector<std::string>& args, const Aufruf& to = {}) {
+    return testhilfe::RunProgram(ROBUST_TRACE_EXE, args, to);
 }
 
 struct Schlecht {
@@ -278,13 +219,13 @@ TEST(TraceDriver, PrintsTheUsageForHelp) {
 TEST(TraceDriver, ATimelineThatCannotBeWrittenFailsWithStatus1) {
     struct Row {
         const char* name;
-        Stdout to;
+        Aufruf to;
         std::string line;
     };
     const Row rows[] = {
-        {"a full disk", {Stdout::File, "/dev/full"},
+        {"a full disk", {Aufruf::File, "/dev/full", ""},
          "grafische_darstellung_trace: writing the timeline failed: No space left on device\n"},
-        {"a closed stdout", {Stdout::Closed, ""}, "grafische_darstellung_trace: cannot write to stdout: it is closed\n"},
+        {"a closed stdout", {Aufruf::Closed, "", ""}, "grafische_darstellung_trace: cannot write to stdout: it is closed\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TestHilfe.h"
+#include "TestHilfeProzess.h"
 #include "trace/Tabelle.h"
 
 namespace {
@@ -219,15 +220,7 @@ std::vector<Cells> Expected(int item, const std::vector<Pass>& passes, Cells& ko
     return rows;
 }
 
-std::string Output(const std::string& command) {
-    FILE* f = popen(command.c_str(), "r");
-    if (f == nullptr) return "";
-    std::string out;
-    char buf[1 << 14];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-    pclose(f);
-    return out;
-}
+using testhilfe::Output;
 
 // The CSV as a spreadsheet reads it: a byte order mark, rows ending in
 // CRLF, cells between semicolons (none of these cells is quoted).

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "TestHilfeProzess.h"
+
 namespace {
 
 struct Plan {
@@ -39,26 +41,8 @@ std::vector<Plan> ReadPlans() {
     return plans;
 }
 
-std::string Fnv1a64(const std::string& s) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 0x100000001b3ull;
-    }
-    char buf[17];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
-    return buf;
-}
-
-std::string Output(const std::string& command) {
-    FILE* f = popen(command.c_str(), "r");
-    if (f == nullptr) return "";
-    std::string out;
-    char buf[1 << 14];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-    pclose(f);
-    return out;
-}
+using testhilfe::Fnv1a64;
+using testhilfe::Output;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -82,12 +66,9 @@ TEST(Zeitleisten, EveryScheduleGivesItsRecordedTimeline) {
     ASSERT_GE(plans.size(), 10u);
     for (const Plan& p : plans) {
         SCOPED_TRACE(p.name + ": " + p.args);
-        FILE* f = popen((std::string(TRACE_EXE) + " " + p.args).c_str(), "r");
-        ASSERT_NE(f, nullptr);
-        std::string out;
-        char buf[1 << 14];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-        EXPECT_EQ(pclose(f), 0);
+        int status = -1;
+        const std::string out = Output(std::string(TRACE_EXE) + " " + p.args, &status);
+        EXPECT_EQ(status, 0);
         long lines = 0;
         for (char c : out) lines += c == '\n';
         EXPECT_EQ(lines, p.lines);

@@ -83,7 +83,7 @@ if [[ -f "$dist/$win" ]]; then
     fail "the zeitleiste.html in $win is not the release's"
   unzip -p "$dist/$win" grafische-darstellung/LIESMICH.txt > "$work/win-liesmich.txt"
   grep -q 'zeitleiste\.html' "$work/win-liesmich.txt" || fail "the LIESMICH.txt in $win does not name zeitleiste.html"
-  python3 "$here/pe_version.py" "$dist/$win" > "$work/pe.json"
+  /usr/bin/python3 "$here/pe_version.py" "$dist/$win" > "$work/pe.json"
   [[ $(wc -l < "$work/pe.json") -eq 1 ]] || fail "$win should hold one program: $(cat "$work/pe.json")"
   field() { python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); print(eval(sys.argv[2]))' "$work/pe.json" "$1"; }
   # The padded numbers count as the version.

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "TestHilfeProzess.h"
 #include "grafische_Darstellung.h"
 #include "vcl/Forms.h"
 
@@ -56,16 +57,7 @@ std::string JoinNum(const std::array<T, 10>& a) {
     return s;
 }
 
-std::string Fnv1a64(const std::string& s) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 0x100000001b3ull;
-    }
-    char buf[17];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
-    return buf;
-}
+using testhilfe::Fnv1a64;
 
 bool gCompare = true;
 

@@ -1,16 +1,15 @@
-// orca_harness [--waehle ITEM]
+// orca_harness
 //
-// The program as it starts for a user (the real window, the real clock),
-// for the screen-reader test: it selects radio item ITEM before the window
-// opens and writes to stdout, with the wall-clock time T (milliseconds since
-// 1970, the clock a speech log's timestamps use):
+// The program as it starts for a user (the real window, the real clock, the
+// first procedure selected), for the screen-reader test, which picks a
+// procedure by keys as a user does. It writes to stdout, with the wall-clock
+// time T (milliseconds since 1970, the clock a speech log's timestamps use):
 //
 //   ready T                        the window is open and handles input
 //   satz T BILD TEXT               the narrator published TEXT at T about the
 //                                  picture shown at BILD
 //   begin T item=I depth=D / end T depth=D
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -50,21 +49,14 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    int item = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--waehle" && i + 1 < argc) {
-            item = std::atoi(argv[++i]);
-        } else {
-            std::fprintf(stderr, "orca_harness: %s: unknown argument\n", a.c_str());
+    if (argc > 1) {
+        std::fprintf(stderr, "orca_harness: %s: unknown argument\n", argv[1]);
             return 2;
         }
-    }
     Protokoll protokoll;
     Hinzuhoeren(&protokoll);
     vcl::Application.Initialize();
     vcl::Application.CreateForm(Form1);
-    Form1->RadioGroup1->SetItemIndex(item);
     std::printf("ready %lld\n", Wanduhr());
     std::fflush(stdout);
     vcl::Application.Run();

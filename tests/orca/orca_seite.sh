@@ -59,5 +59,4 @@ else
 fi
 cat "$out/gesprochen_seite.txt"
 cp "$gesprochen" "$out/gesprochen_seite.log"
-echo "orca_seite: $passed passed, $failed failed"
-((failed == 0))
+ende orca_seite

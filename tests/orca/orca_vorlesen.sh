@@ -8,7 +8,8 @@
 #
 # Checks what a user hears: the window's title and "Start" at launch; the
 # first procedure as a radio button with its place after Shift+Tab; for each
-# procedure that the run begins with "<procedure> beginnt." and that every
+# procedure, picked by keys (Shift+Tab, arrows, Tab) and started with the
+# space bar, that the run begins with "<procedure> beginnt." and that every
 # sentence the program published in the first $LAUF seconds was spoken in
 # full (auswertung.py); and that a burst of starts during a run is said once.
 # Writes what was spoken, with each sentence's lag
@@ -23,20 +24,30 @@ source "$(dirname "${BASH_SOURCE[0]}")/umgebung.sh"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 namen=("Tausch Sort" "Bubble Sort" "Auswählen Sort" "Einfügen Sort" "Quick Sort")
 
-# Starts the program with item $1 selected; sets prog and plog.
+# Starts the program (for the log of procedure $1's run); sets prog and plog.
 starte() {
     plog="$work/programm.$1.log"
-    "$harness" --waehle "$1" > "$plog" 2> "$plog.err" &
+    "$harness" > "$plog" 2> "$plog.err" &
     prog=$!
     pids+=("$prog")
 }
-# Once the screen reader is quiet, starts the program with item $1 selected
-# and waits until the window's title and Start are spoken.
+# Once the screen reader is quiet, starts the program and waits until the
+# window's title and Start are spoken.
 starte_und_hoere() {
     warte_auf_stille
     ab=$(zeilen)
     starte "$1"
     warte_auf 'Grafische Darstellung von Sortierverfahren' "$ab" && warte_auf 'Start' "$ab"
+}
+# Picks procedure $1 by keys as a user does, from Start: Shift+Tab to the
+# first procedure, the down arrow $1 times, Tab back to Start. The run that
+# follows begins with the procedure the program selected (auswertung.py).
+waehle() {
+    local i
+    warte_auf_stille
+    taste shift+Tab
+    for ((i = 0; i < $1; i++)); do taste Down; done
+    taste Tab
 }
 beende() {
     kill -KILL "$prog" 2>/dev/null
@@ -62,6 +73,7 @@ for item in ${ITEMS:-0 1 2 3 4}; do
         fi
     fi
     ((item == 0)) && pruefe_tabulator
+    waehle "$item"
     warte_auf_stille
     ab=$(zeilen)
     taste space
@@ -105,5 +117,4 @@ if ((${BUENDEL:-1})); then
 fi
 cp "$gesprochen" "$out/gesprochen.log"
 cat "$out/gesprochen.txt"
-echo "$passed passed, $failed failed"
-((failed == 0))
+ende orca_vorlesen

@@ -117,5 +117,4 @@ else
 fi
 cat "$out/gesprochen_zeitleiste.txt"
 cp "$gesprochen" "$out/gesprochen_zeitleiste.log"
-echo "orca_zeitleiste: $passed passed, $failed failed"
-((failed == 0))
+ende orca_zeitleiste

@@ -1,7 +1,8 @@
 # Sourced by the screen-reader tests: a headless desktop with a screen reader
 # in German whose speech is written down. Sets work, pids, passed, failed,
-# gesprochen; gives ok, fail, warte_auf, zeilen, warte_auf_stille, taste,
-# gesagt, warte_auf_gesagt, pruefe_tabulator and chromium_starten.
+# gesprochen; gives ok, fail, ende (tests/lib/zaehlen.sh), warte_auf,
+# zeilen, warte_auf_stille, taste, gesagt, warte_auf_gesagt,
+# pruefe_tabulator and chromium_starten.
 # Every process is started here and ended, by its pid, when the test exits.
 # GRENZE (seconds) bounds each wait for speech; it only stops a hung test.
 GRENZE=${GRENZE:-40}
@@ -25,8 +26,8 @@ for ((i = 0; i < 900; i++)); do
 done
 work="$(mktemp -d)"
 pids=()
-passed=0
-failed=0
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/zaehlen.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/xvfb.sh"
 
 # A process and every process it started, by pid, deepest first (the
 # accessibility bus launcher leaves its bus behind when it is killed).
@@ -48,9 +49,6 @@ aufraeumen() {
 }
 trap aufraeumen EXIT
 
-ok() { echo "ok: $1"; passed=$((passed + 1)); }
-fail() { echo "FAILED: $1"; failed=$((failed + 1)); }
-
 # --- German: a locale of our own, so nothing is installed system-wide.
 mkdir -p "$work/locale" "$work/home" "$work/run" "$work/orca" "$work/speechd/modules"
 chmod 700 "$work/run"
@@ -63,11 +61,8 @@ export XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache
 printf 'default_driver=null\n' > "$HOME/.libao"
 
 # --- The X server.
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset > "$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 20 nummer <&"$fd" || { echo "FAILED: Xvfb did not start"; exit 1; }
-export DISPLAY=":$nummer"
+xvfb_starten 1024x768x24 "$work/xvfb.log" || { echo "FAILED: Xvfb did not start"; exit 1; }
+pids+=("$xpid")
 
 # --- The session bus and the accessibility bus.
 eval "$(dbus-launch --sh-syntax)"

@@ -32,15 +32,11 @@ source "$here/../xvfb/warten.sh"
 # the program's passes, about 3 000 when it runs inside the window
 # procedures too (Wine 8 lets that nest past 64 runs, so only the stack tells).
 STAPEL_GRENZE=${STAPEL_GRENZE:-1500}
-# No process started here inherits what the caller left open (a lock that
-# takes turns with other tests: a Wine service outliving this script must not
-# hold it).
-for fd in /proc/$$/fd/*; do
-    n=${fd##*/}
-    ((n > 2 && n < 255)) && eval "exec $n>&-" 2>/dev/null  # 255: the shell reads this script
-done
-export WINEPREFIX="$w32/wine-prefix" WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
-unset WAYLAND_DISPLAY
+source "$here/../lib/zaehlen.sh"
+source "$here/../lib/xvfb.sh"
+source "$here/../lib/wine.sh"
+# No process started here inherits what the caller left open.
+wine_umgebung "$w32"
 xfenster="$lin/tests/xvfb/xfenster"
 work="$(mktemp -d)"
 pids=()
@@ -52,62 +48,12 @@ aufraeumen() {
     [[ -n "${xpid:-}" ]] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
     rm -rf "$work"
 }
-# Ends this prefix's Wine session: the server asks its programs to end (the
-# session's services and desktop outlive a server that is merely killed,
-# holding open whatever they inherited, such as a lock of the caller's),
-# then every process still running in this prefix ends by its pid.
-wine_ende() {
-    local p
-    [[ -n "${spid:-}" ]] || return 0
-    wineserver -k 2>/dev/null
-    wait "$spid" 2>/dev/null
-    for p in /proc/[0-9]*; do
-        [[ "${p#/proc/}" == "$$" ]] && continue
-        grep -qaF "WINEPREFIX=$WINEPREFIX" "$p/environ" 2>/dev/null && kill "${p#/proc/}" 2>/dev/null
-    done
-    spid=""
-}
 trap aufraeumen EXIT
-passed=0
-failed=0
 TEILE=" ${TEILE:-zeitleisten uhr dlls fenster tasten schliessen siebzig dpi kleid msaa bildschirme} "
 teil() { [[ "$TEILE" == *" $1 "* ]]; }
-ok() { echo "ok: $1"; passed=$((passed + 1)); }
-fail() { echo "FAILED: $1"; failed=$((failed + 1)); }
 
 # --- An X server, the prefix and a wineserver that stays between the programs.
-# Starts an X server with one screen of the given size; sets DISPLAY and xpid.
-x_server() {
-    local nummer="$work/display.$RANDOM" i n=""
-    : >"$nummer"
-    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "$1" 3>"$nummer" 2>/dev/null &
-    xpid=$!
-    for ((i = 0; i < GRENZE * 20; i++)); do
-        [[ "$(tail -c 1 "$nummer" | od -An -c)" == *'\n'* ]] && break
-        sleep 0.05
-    done
-    read -r n <"$nummer"
-    export DISPLAY=":$n"
-}
-# Starts this prefix's Wine session on the display: a wineserver that stays
-# between the programs, and the session's services.
-wine_start() {
-    wineserver -f -p >/dev/null 2>&1 &
-    spid=$!
-    # The session's services start with the first program and stay with the
-    # server; started here, they hold no test's output open (a pipe they
-    # inherited would never end).
-    wine wineboot </dev/null >/dev/null 2>&1
-}
-x_server 1600x1200x24
-# A fresh prefix is made and its first boot finished before the server is
-# kept running: a persistent server started first leaves the boot half done,
-# and the first program then fails to start.
-if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-    echo "wine: making the prefix $WINEPREFIX"
-    wineboot -i >"$work/boot.log" 2>&1
-    wineserver -w
-fi
+xvfb_starten 1600x1200x24
 wine_start
 
 # --- The trace driver.
@@ -582,7 +528,7 @@ if teil bildschirme; then
     while read -r bildschirm faelle; do
         [[ -z "${BILDSCHIRME:-}" || " $BILDSCHIRME " == *" $bildschirm "* ]] || continue
         sw=${bildschirm%x*} sh=${bildschirm#*x}
-        x_server "${bildschirm}x24"
+        xvfb_starten "${bildschirm}x24"
         wine_start
         for wm in ohne mit; do
             if [[ $wm == mit ]] && ! fenstermanager; then
@@ -641,5 +587,4 @@ if teil bildschirme; then
 EOF
 fi
 
-echo "wine: $passed passed, $failed failed"
-((failed == 0))
+ende wine

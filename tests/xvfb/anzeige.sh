@@ -19,29 +19,16 @@ source "$(dirname "${BASH_SOURCE[0]}")/warten.sh"
 work="$(mktemp -d)"
 pid="" xpid="" wmpid=""
 trap 'kill $pid $wmpid $xpid 2>/dev/null; rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-ok() { echo "ok: $1"; passed=$((passed + 1)); }
-fail() { echo "FAILED: $1"; failed=$((failed + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/zaehlen.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/xvfb.sh"
 LOST="grafische_darstellung: die Verbindung zum Bildschirm ist abgerissen (der X-Server wurde beendet oder hat sie getrennt)"
 
-# Starts an X server with a screen of the given size; sets DISPLAY and xpid.
-# Xvfb writes its display number, a newline after it, once it takes clients.
-# -noreset: by default the server resets when its last client leaves, and a
-# client that connects during the reset is refused; the probe below is such
-# a last client, and openbox started right after it failed now and then.
+# Starts an X server with a screen of the given size (tests/lib/xvfb.sh) and
+# waits until it answers a client; sets DISPLAY and xpid. The probe is the
+# server's last client, which -noreset keeps from being refused.
 server() {
-    local nummer="$work/display.$RANDOM" i n=""
-    : >"$nummer"
-    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "$1" 3>"$nummer" 2>/dev/null &
-    xpid=$!
-    for ((i = 0; i < GRENZE * 20; i++)); do
-        [[ "$(tail -c 1 "$nummer" | od -An -c)" == *'\n'* ]] && break
-        sleep 0.05
-    done
-    read -r n <"$nummer"
-    export DISPLAY=":$n"
+    local i
+    xvfb_starten "$1" || return 1
     for ((i = 0; i < GRENZE * 20; i++)); do
         "$xfenster" wm 0 2>/dev/null
         (($? != 2)) && return 0  # it answered
@@ -347,5 +334,4 @@ else
 fi
 stoppe
 
-echo "anzeige: $passed passed, $failed failed"
-((failed == 0))
+ende anzeige

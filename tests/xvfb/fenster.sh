@@ -15,11 +15,7 @@ GRENZE=${GRENZE:-30}
 source "$(dirname "${BASH_SOURCE[0]}")/warten.sh"
 work="$(mktemp -d)"
 trap 'kill "${pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-ok() { echo "ok: $1"; passed=$((passed + 1)); }
-fail() { echo "FAILED: $1"; failed=$((failed + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/zaehlen.sh"
 
 # Starts the harness (with a second argument: on Qt's default platform, as
 # on a desktop, QT_QPA_PLATFORM unset); sets pid, log and win.
@@ -104,11 +100,10 @@ fi
 if starte 20; then
     klicke_start
     warte_auf '^begin item=0 depth=1$' || fail "no run after a click on Start"
-    xdotool windowsize "$win" 400 250
-    sleep 0.2
-    xdotool windowsize "$win" 700 500
+    xdotool windowsize --sync "$win" 400 250
+    xdotool windowsize --sync "$win" 700 500
     "$xfenster" minimise "$win"
-    sleep 0.3
+    for ((i = 0; i < GRENZE * 20; i++)); do "$xfenster" shown "$win" || break; sleep 0.05; done
     if "$xfenster" shown "$win"; then fail "the window is still shown after minimising"; fi
     "$xfenster" restore "$win"
     (($(zaehle '^end ') == 0)) || fail "the run ended before the window was restored: the machine was too slow to test this"
@@ -148,5 +143,4 @@ else
     fail "the window did not open"
 fi
 
-echo "xvfb: $passed passed, $failed failed"
-((failed == 0))
+ende xvfb
