@@ -9,7 +9,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -17,8 +16,8 @@ const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '../..');
 const web = process.env.GD_WEB_DIR || join(root, 'build-web');
 const traceJs = join(web, 'grafische_darstellung_trace.js');
-// The page's file as the page loads it: a script that sets window.zlFragen.
-const F = new Function('window', `${readFileSync(join(root, 'src/zeitleiste/fragen.js'), 'utf8')}; return window.zlFragen;`)({});
+// The page's own module.
+import * as F from '../../src/zeitleiste/fragen.js';
 
 const START = ['25', '10', '18', '30', '24', '12', '35', '33', '18', '20'];
 const num = (a, b) => Number(a) - Number(b);

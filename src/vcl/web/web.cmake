@@ -83,23 +83,31 @@ target_link_options(web_ansage PRIVATE ${GD_TEST_LINK}
 # keeps the file a third smaller (Asyncify takes one list, so the program's
 # list of what never sleeps is left out here).
 set(GD_ZL_DIR ${PROJECT_SOURCE_DIR}/src/zeitleiste)
+# The page's script: its ES modules, from seite.js on, bundled and minified
+# by esbuild into one file that the page runs before the program. It goes in
+# as it is (--extern-pre-js): emcc's own passes over the program's script
+# would drop a function used only as a default argument.
+find_program(GD_ESBUILD esbuild REQUIRED)
+file(GLOB GD_ZL_JS CONFIGURE_DEPENDS ${GD_ZL_DIR}/*.js ${GD_ZL_DIR}/gifenc/*.js)
+set(GD_ZL_SKRIPT ${CMAKE_BINARY_DIR}/shell/zeitleiste.js)
+add_custom_command(OUTPUT ${GD_ZL_SKRIPT}
+  COMMAND ${GD_ESBUILD} src/zeitleiste/seite.js --bundle --format=iife --minify --log-level=warning
+          --outfile=${GD_ZL_SKRIPT}
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DEPENDS ${GD_ZL_JS} VERBATIM)
+add_custom_target(zeitleiste_js DEPENDS ${GD_ZL_SKRIPT})
 add_executable(zeitleiste src/zeitleiste/Zeitleiste.cpp src/trace/Simulation.cpp src/trace/Argumente.cpp)
+add_dependencies(zeitleiste zeitleiste_js)
 target_link_libraries(zeitleiste PRIVATE gd_web_core)
 set_target_properties(zeitleiste PROPERTIES SUFFIX ".html"
-  LINK_DEPENDS "${GD_WEB_DIR}/library.js;${CMAKE_BINARY_DIR}/shell/zeitleiste.html;${GD_ZL_DIR}/zeitleiste.js;${GD_ZL_DIR}/fragen.js;${GD_ZL_DIR}/gif.js;${GD_ZL_DIR}/gifenc/gifenc.js;${GD_ZL_DIR}/zaehler.js;${GD_ZL_DIR}/vorhersage.js;${GD_ZL_DIR}/scorm.js;${GD_ZL_DIR}/vergleich.js")
+  LINK_DEPENDS "${GD_WEB_DIR}/library.js;${CMAKE_BINARY_DIR}/shell/zeitleiste.html;${GD_ZL_SKRIPT}")
 set(GD_ZL_LINK ${GD_WEB_LINK})
 list(FILTER GD_ZL_LINK EXCLUDE REGEX "^-sASYNCIFY_REMOVE=")
 target_link_options(zeitleiste PRIVATE ${GD_ZL_LINK}
-  -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${CMAKE_BINARY_DIR}/shell/zeitleiste.html --pre-js ${GD_ZL_DIR}/zeitleiste.js
-  "SHELL:--pre-js \"${GD_ZL_DIR}/fragen.js\""
-  "SHELL:--pre-js \"${GD_ZL_DIR}/gifenc/gifenc.js\"" "SHELL:--pre-js \"${GD_ZL_DIR}/gif.js\""
-  "SHELL:--pre-js \"${GD_ZL_DIR}/zaehler.js\"" "SHELL:--pre-js \"${GD_ZL_DIR}/vorhersage.js\"" "SHELL:--pre-js \"${GD_ZL_DIR}/scorm.js\""
-  "SHELL:--pre-js \"${GD_ZL_DIR}/vergleich.js\""
+  -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${CMAKE_BINARY_DIR}/shell/zeitleiste.html
+  --extern-pre-js ${GD_ZL_SKRIPT}
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']" "-sASYNCIFY_ONLY=['main']")
 # The trace table under the picture, its CSV and its worksheet.
 target_sources(zeitleiste PRIVATE src/zeitleiste/Tracetabelle.cpp src/trace/Tabelle.cpp)
-set_property(TARGET zeitleiste APPEND PROPERTY LINK_DEPENDS ${GD_ZL_DIR}/tabelle.js)
-target_link_options(zeitleiste PRIVATE "SHELL:--pre-js \"${GD_ZL_DIR}/tabelle.js\"")
 
 # The clock's contract on the real clock over this back end, under node (tests/web/uhr_vertrag.cpp).
 add_executable(web_uhr_vertrag tests/web/uhr_vertrag.cpp)
