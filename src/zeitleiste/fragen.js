@@ -222,28 +222,5 @@ function sitzungszeit(ms) {
   return zwei(Math.min(h, 9999)) + ':' + zwei(m) + ':' + (rest < 10 ? '0' : '') + rest.toFixed(2);
 }
 
-// The frames of the part from a to b of a timeline with these moments, at
-// tempo: [{t: the moment whose picture is shown, delay: hundredths}]. A
-// picture shown for less than two hundredths gives way to the next; the
-// last one stays three seconds divided by the tempo. Marks in either
-// order give the same part.
-function gifPlan(moments, a, b, tempo) {
-  var HOLD_MS = 3000, SHORTEST = 2;
-  if (a > b) { var x = a; a = b; b = x; }
-  var h = function (t) { return Math.round((t - a) / (10 * tempo)); };
-  var frames = [], shownFrom = a, picture = a;
-  for (var i = 0; i < moments.length; i++) {
-    var m = moments[i];
-    if (m <= a) continue;
-    if (m > b) break;
-    var d = h(m) - h(shownFrom);
-    if (d < SHORTEST) { picture = m; continue; }
-    frames.push({ t: picture, delay: d });
-    shownFrom = picture = m;
-  }
-  frames.push({ t: picture, delay: Math.max(SHORTEST, h(b + HOLD_MS) - h(shownFrom)) });
-  return frames;
-}
-
 export { plane, waehle, moeglich, plaetze, beschriftungen, stelle, urteile, wertung, ergebnisText, scormBericht,
-         sitzungszeit, gifPlan, EINIGE_ABSTAND };
+         sitzungszeit, EINIGE_ABSTAND };

@@ -3,20 +3,20 @@
 // tempo and scale. Each frame is painted from the picture's own controls
 // (their places, colours and captions at that moment, as the program wrote
 // them) and encoded by gifenc (vendored in gifenc/). The frames are timed
-// as the desktop's export times them: a picture that would be shown for
+// by the desktop export's own rule (trace/GifTakt.h): a picture that would be shown for
 // less than two hundredths of a second gives way to the next one, and the
 // last one stays three seconds. Encoding goes in slices, so the page stays
 // usable; a progress bar shows how far it is.
 import * as zeitleiste from './zeitleiste.js';
 import * as gemeinsam from './gemeinsam.js';
-import { gifPlan } from './fragen.js';
 import * as gifenc from './gifenc/gifenc.js';
 
 var TRANSPARENT = 255;
 var $ = function (id) { return document.getElementById(id); };
 
-// The frames of the part from a to b at tempo (fragen.js).
-var plan = gifPlan;
+// The frames of the part from a to b (in either order) of the run at tempo,
+// [{t, delay}], by the desktop's own rule (Zeitleiste.cpp).
+function plan(a, b, tempo) { return JSON.parse(Module.UTF8ToString(Module._zl_gif_plan(a, b, tempo))); }
 
 // The palette: the program's colours exactly, greys, and lime, aqua and
 // red each shaded down to black (what text and edges blend into them).
@@ -217,7 +217,7 @@ function zeigeTeil() {
 function speichere() {
   var knopf = $('zl-gif'), balken = $('zl-gif-fortschritt'), meldung = $('zl-gif-meldung');
   var st = zeitleiste.stand, t = teil();
-  var frames = plan(st.leiste.moments, t[0], t[1], st.tempo);
+  var frames = plan(t[0], t[1], st.tempo);
   var scale = Number($('zl-gif-massstab').value);
   knopf.disabled = true;
   balken.hidden = false;

@@ -1,10 +1,10 @@
 // The Zeitleiste's modules without a page, under node:test, in milliseconds:
 // each loads on its own (none touches the page before it is started), the
 // state is read only through the view its owner gives, and the pure parts
-// (the row's field, the search by time, the shared words, the GIF's frame
-// plan) hold their tables. The oracles are the messages the guide
-// (docs/zeitleiste.md) quotes, a plain linear search, and frame plans worked
-// out by hand.
+// (the row's field, the search by time, the shared words) hold their
+// tables. The oracles are the messages the guide (docs/zeitleiste.md)
+// quotes and a plain linear search. (The GIF's frame plan is the desktop
+// export's, trace/GifTakt.h, tested in tests/test_gif.cpp.)
 //
 //   node --test tests/web/seite_module.test.mjs
 import { test } from 'node:test';
@@ -14,7 +14,6 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import * as zl from '../../src/zeitleiste/zeitleiste.js';
 import * as gemeinsam from '../../src/zeitleiste/gemeinsam.js';
-import { gifPlan } from '../../src/zeitleiste/fragen.js';
 import { wortFuer } from '../../src/zeitleiste/zaehler.js';
 
 const src = join(dirname(fileURLToPath(import.meta.url)), '../../src/zeitleiste');
@@ -89,26 +88,4 @@ test('names, seconds and a random row as every part of the page says them', () =
   let s = 1;
   const reihe = gemeinsam.zufallsReihe(() => { s = (s * 16807) % 2147483647; return s / 2147483647; });
   assert.deepEqual(zl.liesReihe(reihe.join(',')), { reihe }, 'a random row is one the field takes');
-});
-
-// Frame plans worked out by hand: hundredths from the part's start, a
-// picture shown for less than two gives way to the next, the last one
-// stays three seconds (divided by the tempo).
-const PLAENE = [
-  [[0, 5, 10, 30, 100, 1000], 0, 1000, 1,
-   [{ t: 10, delay: 3 }, { t: 30, delay: 7 }, { t: 100, delay: 90 }, { t: 1000, delay: 300 }]],
-  [[0, 5, 10, 30, 100, 1000], 1000, 0, 1,
-   [{ t: 10, delay: 3 }, { t: 30, delay: 7 }, { t: 100, delay: 90 }, { t: 1000, delay: 300 }]],
-  [[0, 5, 10, 30, 100, 1000], 0, 1000, 2,
-   [{ t: 10, delay: 2 }, { t: 30, delay: 3 }, { t: 100, delay: 45 }, { t: 1000, delay: 150 }]],
-  [[0, 400, 800], 300, 600, 1, [{ t: 300, delay: 10 }, { t: 400, delay: 320 }]],
-  [[0, 400, 800], 500, 500, 1, [{ t: 500, delay: 300 }]],
-];
-test('the GIF frame plan, by hand', () => {
-  for (const [moments, a, b, tempo, want] of PLAENE) {
-    const got = gifPlan(moments, a, b, tempo);
-    assert.deepEqual(got, want, `${moments} from ${a} to ${b} at ${tempo}`);
-    assert.equal(got.reduce((n, f) => n + f.delay, 0), Math.round((Math.abs(b - a) + 3000) / (10 * tempo)));
-    assert.ok(got.every((f) => f.delay >= 2));
-  }
 });
