@@ -86,14 +86,16 @@ set(GD_ZL_DIR ${PROJECT_SOURCE_DIR}/src/zeitleiste)
 # The page's script: its ES modules, from seite.js on, bundled and minified
 # by esbuild into one file that the page runs before the program. It goes in
 # as it is (--extern-pre-js): emcc's own passes over the program's script
-# would drop a function used only as a default argument. A name imported
-# that its module does not export fails the build.
+# would drop a function used only as a default argument. The modules run
+# in strict mode, as modules do, inside a function of their own (the
+# program's script after them stays as it is). A name imported that its
+# module does not export fails the build.
 find_program(GD_ESBUILD esbuild REQUIRED)
 file(GLOB GD_ZL_JS CONFIGURE_DEPENDS ${GD_ZL_DIR}/*.js ${GD_ZL_DIR}/gifenc/*.js)
 set(GD_ZL_SKRIPT ${CMAKE_BINARY_DIR}/shell/zeitleiste.js)
 add_custom_command(OUTPUT ${GD_ZL_SKRIPT}
   COMMAND ${GD_ESBUILD} src/zeitleiste/seite.js --bundle --format=iife --minify --log-level=warning
-          --log-override:import-is-undefined=error
+          --log-override:import-is-undefined=error "--banner:js=(function () { 'use strict';" "--footer:js=})();"
           --outfile=${GD_ZL_SKRIPT}
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DEPENDS ${GD_ZL_JS} VERBATIM)
 add_custom_target(zeitleiste_js DEPENDS ${GD_ZL_SKRIPT})
