@@ -1,6 +1,6 @@
-// What several parts of the page say alike: the procedures' names, a time
-// in seconds, a random row. No page, no clock: the tests under node use it
-// too.
+// What several parts of the page say or do alike: the procedures' names, a
+// time in seconds, a random row, a file to download. No state, and nothing
+// done on loading: the tests under node use it too.
 
 // By item: 0 Tausch, 1 Bubble, 2 Auswählen, 3 Einfügen, 4 Quick Sort.
 export const NAMEN = ['Tausch Sort', 'Bubble Sort', 'Auswählen Sort', 'Einfügen Sort', 'Quick Sort'];
@@ -20,4 +20,16 @@ export function zufallsReihe(zufall = Math.random) {
   var reihe = [];
   for (var i = 0; i < 10; i++) reihe.push(String(10 + Math.floor(zufall() * 90)));
   return reihe;
+}
+
+// Gives the browser blob to save under name, as a link with download does.
+export function herunterladen(blob, name) {
+  var url = URL.createObjectURL(blob);
+  var link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
 }

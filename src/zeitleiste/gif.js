@@ -233,14 +233,7 @@ function speichere() {
     balken.hidden = true;
     if (!gifDatei) { meldung.textContent = 'Das GIF ist abgebrochen: Verfahren oder Reihe wurden geändert.'; return; }
     var bytes = gifDatei.bytes;
-    var url = URL.createObjectURL(new Blob([bytes], { type: 'image/gif' }));
-    var link = document.createElement('a');
-    link.href = url;
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+    gemeinsam.herunterladen(new Blob([bytes], { type: 'image/gif' }), name);
     meldung.textContent = 'GIF gespeichert: ' + name + ', ' + gifDatei.frames + (gifDatei.frames === 1 ? ' Bild, ' : ' Bilder, ') +
                           Math.max(1, Math.round(bytes.length / 1024)) + ' KB.';
     zuletzt = { frames: gifDatei.frames, bytes: bytes.length, ms: performance.now() - start };
@@ -263,14 +256,7 @@ function bildSpeichern() {
   var name = dateiName() + '-' + gemeinsam.zehntel(t) + 's.png';
   return new Promise(function (fertig) {
     canvas.toBlob(function (blob) {
-      var url = URL.createObjectURL(blob);
-      var link = document.createElement('a');
-      link.href = url;
-      link.download = name;
-      document.body.appendChild(link);
-      link.click();
-      link.remove();
-      setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+      gemeinsam.herunterladen(blob, name);
       $('zl-gif-meldung').textContent = 'Bild gespeichert: ' + name + '.';
       fertig(name);
     }, 'image/png');

@@ -8,7 +8,7 @@
 // the first passes given, the others empty, and the solution on a page of
 // its own.
 import * as zl from './zeitleiste.js';
-import { NAMEN, dateiName } from './gemeinsam.js';
+import { NAMEN, dateiName, herunterladen } from './gemeinsam.js';
 
 var $ = function (id) { return document.getElementById(id); };
 var t = { kopf: [], platz1: 1, zeilen: [] };  // as zl_tabelle gives it
@@ -188,14 +188,8 @@ function blatt() {
 
 function speichern() {
   var p = Module._zl_tabelle_csv(), n = Module._zl_tabelle_laenge();
-  var url = URL.createObjectURL(new Blob([Module.HEAPU8.slice(p, p + n)], { type: 'text/csv;charset=utf-8' }));
-  var a = document.createElement('a');
-  a.href = url;
-  a.download = 'tracetabelle-' + dateiName(zl.stand.verfahren).replace(/-sort$/, '') + '.csv';
-  document.body.appendChild(a);
-  a.click();
-  a.remove();
-  setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+  herunterladen(new Blob([Module.HEAPU8.slice(p, p + n)], { type: 'text/csv;charset=utf-8' }),
+                'tracetabelle-' + dateiName(zl.stand.verfahren).replace(/-sort$/, '') + '.csv');
 }
 
 export const zusatz = {
