@@ -238,6 +238,41 @@ TEST(GifTiming, NoFrameShorterThanTwoHundredthsAtTheHighestSpeed) {
     }
 }
 
+// The frames of a part, as the Zeitleiste's GIF takes them (GifPlan, the
+// rule of the export above), worked out by hand: hundredths from the part's
+// start, a picture shown for less than two gives way to the next, the last
+// one stays three seconds divided by the tempo; marks in either order give
+// the same part, and the delays add up to the part and the hold.
+TEST(GifTiming, APartsFramesByHand) {
+    struct Row {
+        std::vector<std::uint64_t> moments;
+        double a, b, speed;
+        std::vector<std::pair<double, std::int64_t>> frames;
+    };
+    const std::vector<std::uint64_t> m = {0, 5, 10, 30, 100, 1000};
+    const Row rows[] = {
+        {m, 0, 1000, 1, {{10, 3}, {30, 7}, {100, 90}, {1000, 300}}},
+        {m, 0, 1000, 2, {{10, 2}, {30, 3}, {100, 45}, {1000, 150}}},
+        {m, 0, 1000, 0.25, {{0, 2}, {5, 2}, {10, 8}, {30, 28}, {100, 360}, {1000, 1200}}},
+        {m, 20.5, 999.5, 1, {{30, 8}, {100, 390}}},
+        {{0, 400, 800}, 300, 600, 1, {{300, 10}, {400, 320}}},
+        {{0, 400, 800}, 500, 500, 1, {{500, 300}}},
+    };
+    for (const Row& r : rows) {
+        for (const auto& [a, b] : {std::pair{r.a, r.b}, std::pair{r.b, r.a}}) {
+            SCOPED_TRACE(std::to_string(a) + " to " + std::to_string(b) + " at " + std::to_string(r.speed));
+            std::vector<std::pair<double, std::int64_t>> got;
+            std::int64_t sum = 0;
+            for (const trace::GifBild& f : trace::GifPlan(r.moments, a, b, r.speed)) {
+                got.emplace_back(f.t, f.delay);
+                sum += f.delay;
+            }
+            EXPECT_EQ(got, r.frames);
+            EXPECT_EQ(sum, std::llround((std::abs(b - a) + trace::kGifHoldMs) / (10 * r.speed)));
+        }
+    }
+}
+
 // The export paints the client area a window gets on a display without a
 // window manager: the whole outer size, no pretended frame taken off it.
 TEST(GifPicture, TheClientAreaIsTheWholeOuterSize) {

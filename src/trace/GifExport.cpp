@@ -46,15 +46,11 @@ bool GifExport::Open(const Options& options, std::string& error) {
 }
 
 bool GifExport::Run(const Options& options, const Sink& sink, std::string& error) {
-    const double speed = options.speed;
-    auto hundredths = [speed](std::uint64_t t) {
-        return static_cast<std::int64_t>(std::llround(static_cast<double>(t) / (10 * speed)));
-    };
+    GifTakt takt(0, options.speed);
     bool dirty = true;  // the window opens at time 0
     std::uint64_t moment = 0;
     // The newest picture waits until the next one (or the end) gives its delay.
     bool pending = false;
-    std::uint64_t pendingAt = 0;
     vcl::TBitmap waiting, painted;
     std::string failure;
 
@@ -68,17 +64,18 @@ bool GifExport::Run(const Options& options, const Sink& sink, std::string& error
         if (pending && painted.Pixels == waiting.Pixels) return;
         // A picture that would be shown for less than the shortest delay
         // gives way to the next one, which is shown from its moment on: the
-        // frames' delays still add up to the timeline's.
+        // frames' delays still add up to the timeline's (GifTakt).
         if (pending) {
-            const std::int64_t delay = hundredths(t) - hundredths(pendingAt);
-            if (delay < kShortestGifDelay) {
+            const std::int64_t delay = takt.Naechstes(static_cast<double>(t));
+            if (delay == 0) {
                 std::swap(waiting, painted);
                 return;
             }
             if (!writer_.AddFrame(waiting, delay, failure)) return;
+        } else {
+            takt.Ab(static_cast<double>(t));
         }
         std::swap(waiting, painted);
-        pendingAt = t;
         pending = true;
     };
 
@@ -90,8 +87,7 @@ bool GifExport::Run(const Options& options, const Sink& sink, std::string& error
         if (e.type == Event::Final) {
             if (dirty) paint(moment);
             if (pending && failure.empty()) {
-                const std::int64_t delay = hundredths(e.t + kGifHoldMs) - hundredths(pendingAt);
-                writer_.AddFrame(waiting, std::max(delay, kShortestGifDelay), failure);
+                writer_.AddFrame(waiting, takt.Letztes(static_cast<double>(e.t)), failure);
             }
         } else if (Visible(e)) {
             moment = e.t;

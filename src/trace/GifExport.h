@@ -12,10 +12,6 @@
 
 namespace trace {
 
-// The last picture stays this long (virtual milliseconds) before the
-// animation starts over, so the sorted row can be seen.
-constexpr std::uint64_t kGifHoldMs = 3000;
-
 class GifExport {
 public:
     // Prepares the file named by options.gif (nothing runs yet). On failure

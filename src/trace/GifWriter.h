@@ -17,15 +17,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "trace/GifTakt.h"
 #include "vcl/Graphics.h"
 
 struct GifFileType;
 
 namespace trace {
-
-// The shortest delay a frame gets, in hundredths of a second: browsers
-// show a frame of a shorter delay for a tenth.
-constexpr std::int64_t kShortestGifDelay = 2;
 
 // Why the file could not be written, for a front end that says it in its
 // own words (the messages of the writer itself name the driver's --gif).

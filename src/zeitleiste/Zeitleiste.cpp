@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "Unit_Hilfe.h"
 #include "grafische_Darstellung.h"
 #include "trace/Argumente.h"
+#include "trace/GifTakt.h"
 #include "trace/Simulation.h"
 #include "vcl/Forms.h"
 
@@ -230,6 +232,21 @@ EMSCRIPTEN_KEEPALIVE void zl_zeige(double t) {
         if (x != nullptr && (c.AccessibleName() != x->name || c.AccessibleDescription() != x->description))
             c.SetAccessibleText(x->name, x->description);
     }
+}
+
+// The frames of the GIF of the part from a to b of the run (the marks in
+// either order) at tempo, timed as the desktop's export times them
+// (trace/GifTakt.h): [{"t":ms of the picture,"delay":hundredths}...].
+EMSCRIPTEN_KEEPALIVE const char* zl_gif_plan(double a, double b, double tempo) {
+    gJson = "[";
+    for (const trace::GifBild& f : trace::GifPlan(gLeiste.moments, a, b, tempo)) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%s{\"t\":%.17g,\"delay\":%lld}", gJson.size() > 1 ? "," : "", f.t,
+                      static_cast<long long>(f.delay));
+        gJson += text;
+    }
+    gJson += "]";
+    return gJson.c_str();
 }
 
 // What the picture shows at virtual time t, without showing it (for the

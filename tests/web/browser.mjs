@@ -157,15 +157,18 @@ export function expectEqual(actual, expected, what) {
 export async function runTests(browser, tests, only, open, together = []) {
   let failed = 0;
   const one = (name, body) => async () => {
-    const { context, page, errors } = await open(name);
+    let context = null;
     try {
-      await body(page, browser);
-      expect(errors.length === 0, `page errors: ${errors.join('; ')}`);
+      // A page that never gets ready fails its test as any other check does.
+      const opened = await open(name);
+      context = opened.context;
+      await body(opened.page, browser);
+      expect(opened.errors.length === 0, `page errors: ${opened.errors.join('; ')}`);
     } catch (e) {
       failed++;
       throw e;
     } finally {
-      await context.close();
+      if (context) await context.close();
     }
   };
   const chosen = Object.entries(tests).filter(([name]) => !only.length || only.includes(name));

@@ -1,6 +1,6 @@
-// The Vorhersage's questions, verdicts, score, what a learning platform is
-// told and the GIF's frame plan, as plain functions (src/zeitleiste/fragen.js)
-// under node:test, fed with the node trace driver's timelines (--reports).
+// The Vorhersage's questions, verdicts, score and what a learning platform
+// is told, as plain functions (src/zeitleiste/fragen.js) under node:test,
+// fed with the node trace driver's timelines (--reports).
 // The oracle is the test's own: each round's decision worked out from the
 // row and the slot table (the swaps of the timeline) by the rules of the
 // procedures, and the moment its round first shows anything.
@@ -9,7 +9,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -17,8 +16,8 @@ const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '../..');
 const web = process.env.GD_WEB_DIR || join(root, 'build-web');
 const traceJs = join(web, 'grafische_darstellung_trace.js');
-// The page's file as the page loads it: a script that sets window.zlFragen.
-const F = new Function('window', `${readFileSync(join(root, 'src/zeitleiste/fragen.js'), 'utf8')}; return window.zlFragen;`)({});
+// The page's own module.
+import * as F from '../../src/zeitleiste/fragen.js';
 
 const START = ['25', '10', '18', '30', '24', '12', '35', '33', '18', '20'];
 const num = (a, b) => Number(a) - Number(b);
@@ -273,21 +272,5 @@ test('session time as SCORM 1.2 writes it', () => {
                             [3723450, '01:02:03.45'], [36000000, '10:00:00.00']]) {
     assert.equal(F.sitzungszeit(ms), text);
     assert.match(text, /^\d{2,4}:\d{2}:\d{2}(\.\d{1,2})?$/);
-  }
-});
-
-test('the GIF plan: marks in either order give the same part, its time is the part and the hold', () => {
-  const ev = timeline(3, START);
-  const moments = [...new Set([0, ...ev.filter((e) => e.set).map((e) => e.t)])].sort(num);
-  const end = ev.find((e) => e.run === 'end').t;
-  for (const tempo of [1, 2, 0.5]) {
-    for (const [a, b] of [[0, end], [5000, 20000], [12345, 12346]]) {
-      const forward = F.gifPlan(moments, a, b, tempo), back = F.gifPlan(moments, b, a, tempo);
-      assert.deepEqual(back, forward, `${a} to ${b} at ${tempo}`);
-      const total = forward.reduce((s, f) => s + f.delay, 0);
-      assert.equal(total, Math.round((b + 3000 - a) / (10 * tempo)), `${a} to ${b} at ${tempo}: hundredths`);
-      assert.ok(forward.every((f) => f.delay >= 2 && f.t <= b));
-      assert.ok(forward.length > 1 || b - a < 100, `${a} to ${b}: more than one frame`);
-    }
   }
 });
