@@ -4,8 +4,7 @@
 set(GD_WIN32_DIR ${PROJECT_SOURCE_DIR}/src/vcl/win32)
 enable_language(RC)
 
-# What the Windows C library lacks (setenv) is declared for every source.
-add_compile_options(-include ${GD_WIN32_DIR}/Posix.h -Os -ffunction-sections -fdata-sections)
+add_compile_options(-Os -ffunction-sections -fdata-sections)
 add_compile_definitions(UNICODE _UNICODE _WIN32_WINNT=0x0A00 WINVER=0x0A00)
 # One file that runs everywhere: the compiler's runtime linked in, symbols
 # stripped, unused sections dropped, and no link time in the header, so the
@@ -14,7 +13,7 @@ add_link_options(-static -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
 
 set(GD_CORE
   src/vcl/Classes.cpp src/vcl/Controls.cpp src/vcl/Forms.cpp src/vcl/Clock.cpp src/vcl/Graphics.cpp
-  src/vcl/Announce.cpp src/vcl/win32/Backend.cpp src/vcl/win32/Extras.cpp src/vcl/win32/Posix.cpp
+  src/vcl/Announce.cpp src/vcl/win32/Backend.cpp src/vcl/win32/Extras.cpp
   src/app/grafische_Darstellung.cpp src/app/Unit_Hilfe.cpp src/app/Vorlesetexte.cpp src/app/Erzaehler.cpp)
 add_library(gd_win32_core STATIC ${GD_CORE})
 target_include_directories(gd_win32_core PUBLIC src src/app)
