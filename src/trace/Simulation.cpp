@@ -9,6 +9,7 @@
 #include "vcl/Backend.h"
 #include "vcl/Clock.h"
 #include "vcl/Forms.h"
+#include "vcl/Hooks.h"
 
 namespace trace {
 

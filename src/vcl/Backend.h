@@ -100,7 +100,7 @@ bool IsAncestor(Handle* Outer, Handle* Inner);
 void ShowForm(Handle* Form);
 bool IsVisible(Handle* H);
 
-// --- Input as a user gives it ----------------------------------------------
+// --- Input as a user gives it (for the hooks of vcl/Hooks.h) ---------------
 void DeliverClick(Handle* H);      // a left click in the middle of the control
 void DeliverClose(Handle* Form);   // the window's close button
 

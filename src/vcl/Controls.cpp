@@ -1,6 +1,7 @@
 #include "vcl/Controls.h"
 
 #include "vcl/Backend.h"
+#include "vcl/Hooks.h"
 
 namespace vcl {
 

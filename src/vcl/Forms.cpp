@@ -7,6 +7,7 @@
 #include "vcl/Clock.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
+#include "vcl/Hooks.h"
 
 namespace vcl {
 

@@ -24,6 +24,7 @@
 #include "trace/Argumente.h"
 #include "trace/Simulation.h"
 #include "vcl/Forms.h"
+#include "vcl/Hooks.h"
 
 namespace {
 
