@@ -135,11 +135,11 @@ bool CanPaintText();
 // --- Input: what a back end calls back into the core -----------------------
 // The neutral core implements these (Forms.cpp); a back end calls them for
 // the input a user gave, outside its window system's callbacks where it can.
-void InputClick(TControl& Control);             // a button was clicked
+void InputClick(TControl& Control);               // a button was clicked
 void InputSelect(TRadioGroup& Group, int Index);  // a radio item was clicked
 void InputStep(TRadioGroup& Group, int Delta);    // the arrow keys on an item: -1 or +1
-void InputClose(TForm& Form);                   // the window's close button
-void InputQuit();                               // a quit request of PostQuit was handled
+void InputClose(TForm& Form);                     // the window's close button
+void InputQuit();                                 // a quit request of PostQuit was handled
 
 }  // namespace backend
 }  // namespace vcl

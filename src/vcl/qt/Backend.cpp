@@ -168,7 +168,8 @@ public:
         if (!placed_) qt::FitOnScreen(*this);
         placed_ = true;
         show();
-        if (qt::Display* d = TheDisplay()) d->OnDestroyedFromOutside(*this, [form = form_] { backend::InputClose(*form); });
+        if (qt::Display* d = TheDisplay())
+            d->OnDestroyedFromOutside(*this, [form = form_] { backend::InputClose(*form); });
     }
 
 protected:

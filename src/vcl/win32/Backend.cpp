@@ -362,7 +362,6 @@ void RegisterClasses() {
 
 // --- The window on its monitor ----------------------------------------------------
 
-
 int SystemDpi() {
     HDC screen = GetDC(nullptr);
     const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
@@ -372,7 +371,8 @@ int SystemDpi() {
 
 int MonitorDpi(HMONITOR m) {
     UINT x = 0, y = 0;
-    if (gState.monitorDpi != nullptr && m != nullptr && SUCCEEDED(gState.monitorDpi(m, 0 /* effective */, &x, &y)) && y > 0)
+    if (gState.monitorDpi != nullptr && m != nullptr && SUCCEEDED(gState.monitorDpi(m, 0 /* effective */, &x, &y)) &&
+        y > 0)
         return static_cast<int>(y);
     return SystemDpi();
 }
@@ -620,8 +620,9 @@ void PostQuit() {
 }
 
 void DropQuit() {
-    gState.queue.erase(std::remove_if(gState.queue.begin(), gState.queue.end(), [](const Input& in) { return in.kind == In::Quit; }),
-                 gState.queue.end());
+    gState.queue.erase(
+        std::remove_if(gState.queue.begin(), gState.queue.end(), [](const Input& in) { return in.kind == In::Quit; }),
+        gState.queue.end());
 }
 
 Handle* CreateForm(TForm& Form, const FormLook& Look) {

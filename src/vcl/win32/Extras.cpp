@@ -41,10 +41,10 @@ void Accessibility::Start() {
     com_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     uia_ = LoadLibraryW(L"uiautomationcore.dll");
     if (uia_ != nullptr) {
-        hostProvider_ = reinterpret_cast<HostProviderFn>(
-            reinterpret_cast<void*>(GetProcAddress(uia_, "UiaHostProviderFromHwnd")));
-        notify_ = reinterpret_cast<NotifyFn>(
-            reinterpret_cast<void*>(GetProcAddress(uia_, "UiaRaiseNotificationEvent")));
+        hostProvider_ =
+            reinterpret_cast<HostProviderFn>(reinterpret_cast<void*>(GetProcAddress(uia_, "UiaHostProviderFromHwnd")));
+        notify_ =
+            reinterpret_cast<NotifyFn>(reinterpret_cast<void*>(GetProcAddress(uia_, "UiaRaiseNotificationEvent")));
     }
 }
 
@@ -65,9 +65,8 @@ void Accessibility::Stop() {
 // reads too). The role stays the control's own: push button, radio button.
 void Accessibility::Describe(HWND Window, const std::string& Name, const std::string& Description) {
     if (!com_) return;
-    if (!propsAsked_ &&
-        FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                reinterpret_cast<void**>(&props_))))
+    if (!propsAsked_ && FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                                IID_IAccPropServices, reinterpret_cast<void**>(&props_))))
         props_ = nullptr;
     propsAsked_ = true;
     if (props_ == nullptr) return;

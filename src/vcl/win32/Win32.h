@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+// BSTR, for the notification events of screen readers
 #include <oleauto.h>
 
 #include <string>
