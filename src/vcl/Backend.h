@@ -6,8 +6,15 @@
 // these functions only to show what changed, to take input and to wait;
 // nothing here is called on a path a program reads from.
 //
+// Below: what every back end provides, what is optional (with the answer
+// of a back end that lacks it), and the input calls a back end makes back
+// into the core. Each back end keeps its state in one object (State in its
+// Backend.cpp), made or reset in Initialize and Finalize.
+//
 // Checklist                                                    qt    web   win32
 //   application: start, end, post a quit request, run loop      yes   yes   yes
+//   a headless start for the simulated clock                    yes   yes   yes
+//   a monotonic clock in nanoseconds                            yes   yes   yes
 //   form: a top-level window with its title, face, font and
 //         outer size; shown once; the close button asks Close   yes   yes   yes
 //   form: whole in its screen's work area, at its place or
