@@ -417,7 +417,8 @@ HFONT MakeFont(const Handle* form) {
 }
 
 // Draws the form's layout at another scale: its font, and every control at
-// its place and size scaled, so nothing moves relative to the window.
+// its place and size scaled, so nothing moves relative to the window. Only
+// a form with a window has a scale to take (Place).
 void Rescale(Handle* form, int dpi) {
     if (form->dpi == dpi) return;
     form->dpi = dpi;
@@ -430,7 +431,7 @@ void Rescale(Handle* form, int dpi) {
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (old != nullptr) DeleteObject(old);
-    if (form->hwnd != nullptr) RedrawWindow(form->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    RedrawWindow(form->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // Whether another shown window of this program (of any process) has its
@@ -731,11 +732,12 @@ void SetText(Handle* H, const std::string& Text) {
 
 void SetFace(Handle* H, TColor Color) {
     H->face = Ref(Color);
-    if (H->kind == Kind::Form && H->hwnd != nullptr) {
+    if (H->hwnd == nullptr) return;
+    if (H->kind == Kind::Form) {
         if (H->brush != nullptr) DeleteObject(H->brush);
         H->brush = CreateSolidBrush(H->face);
     }
-    if (H->hwnd != nullptr) InvalidateRect(H->hwnd, nullptr, TRUE);
+    InvalidateRect(H->hwnd, nullptr, TRUE);
 }
 
 void SetChecked(Handle* H, bool Checked) {
