@@ -64,10 +64,9 @@ public:
     // true when done: the frame was applied, or there is none to wait for.
     bool ApplyOuterSize(QWidget& Window, int OuterWidth, int OuterHeight, QEvent::Type Event);
 
+private:
     struct StartMessage;
     class DestroyWatch;
-
-private:
     bool FrameExtents(const QWidget& Window, int extents[4]) const;
     static void Messages(QtMsgType type, const QMessageLogContext& context, const QString& message);
     static void StartMessages(QtMsgType type, const QMessageLogContext& context, const QString& message);
