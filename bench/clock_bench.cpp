@@ -37,6 +37,7 @@
 #include "trace/Simulation.h"
 #include "vcl/Clock.h"
 #include "vcl/Forms.h"
+#include "vcl/Hooks.h"
 #include "vcl/qt/Qt.h"
 
 using bench::Fmt;

@@ -15,6 +15,7 @@
 #include "Unit_Hilfe.h"
 #include "grafische_Darstellung.h"
 #include "vcl/Forms.h"
+#include "vcl/Hooks.h"
 
 namespace {
 

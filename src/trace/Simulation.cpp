@@ -6,8 +6,10 @@
 
 #include "Unit_Hilfe.h"
 #include "grafische_Darstellung.h"
+#include "vcl/Backend.h"
 #include "vcl/Clock.h"
 #include "vcl/Forms.h"
+#include "vcl/Hooks.h"
 
 namespace trace {
 
@@ -154,7 +156,7 @@ std::string Quote(const std::string& s) {
     return out + "\"";
 }
 
-void UseOffscreenPlatform() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
+void UseOffscreenPlatform() { vcl::backend::PrepareHeadless(); }
 
 std::string CardName(int n) { return (n < 10 ? "Panel0" : "Panel") + std::to_string(n); }
 

@@ -6,8 +6,15 @@
 // these functions only to show what changed, to take input and to wait;
 // nothing here is called on a path a program reads from.
 //
+// Below: what every back end provides, what is optional (with the answer
+// of a back end that lacks it), and the input calls a back end makes back
+// into the core. Each back end keeps its state in one object (State in its
+// Backend.cpp), made or reset in Initialize and Finalize.
+//
 // Checklist                                                    qt    web   win32
 //   application: start, end, post a quit request, run loop      yes   yes   yes
+//   a headless start for the simulated clock                    yes   yes   yes
+//   a monotonic clock in nanoseconds                            yes   yes   yes
 //   form: a top-level window with its title, face, font and
 //         outer size; shown once; the close button asks Close   yes   yes   yes
 //   form: whole in its screen's work area, at its place or
@@ -25,6 +32,7 @@
 //   sentences for screen readers, focus and picture unchanged   yes   yes   yes(1)
 //   no screen painting while the clock is simulated             yes   yes   yes
 //   painting the client area into memory (GIF export)           yes   no    no
+//   (optional: a back end without it keeps the defined answer below)
 //
 // (1) win32: MSAA annotation and UI Automation notification events, looked
 //     up at run time; Wine 8 has neither, so neither was heard by a screen
@@ -53,13 +61,16 @@ namespace backend {
 struct Handle;
 
 // --- The application ------------------------------------------------------
+// Before the first Initialize: the program will run on the simulated clock
+// and need no screen (qt: the offscreen platform unless another is asked
+// for; web and win32 make no elements or windows for such forms anyway).
+void PrepareHeadless();
 // Starts the window system (once; again after Finalize).
 void Initialize();
 // Ends it; every handle must have been destroyed before.
 void Finalize();
-// A quit request into the message queue; handling it calls
-// Application.QuitRequestTaken() and ends RunLoop once the outermost handler
-// has returned.
+// A quit request into the message queue; handling it calls InputQuit() and
+// ends RunLoop once the outermost handler has returned.
 void PostQuit();
 // Drops a quit request not yet handled.
 void DropQuit();
@@ -73,10 +84,9 @@ struct FormLook {
     int FontPixels;
 };
 Handle* CreateForm(TForm& Form, const FormLook& Look);
-// Each kind calls back into the core for its input: a button calls
-// Control.Click(); a radio item Group.SetItemIndex(Index) when clicked and
-// Group.Step(-1 or +1) for the arrow keys; a form's close button calls
-// Form.Close().
+// Each kind calls back into the core for its input (the input calls below):
+// a button InputClick, a radio item InputSelect when clicked and InputStep
+// for the arrow keys, a form's close button InputClose.
 Handle* CreatePanel(TControl& Control, Handle* Parent);
 Handle* CreateButton(TControl& Control, Handle* Parent);
 Handle* CreateRadioGroup(TControl& Control, Handle* Parent);
@@ -97,9 +107,14 @@ bool IsAncestor(Handle* Outer, Handle* Inner);
 void ShowForm(Handle* Form);
 bool IsVisible(Handle* H);
 
-// --- Input as a user gives it ----------------------------------------------
+// --- Input as a user gives it (for the hooks of vcl/Hooks.h) ---------------
 void DeliverClick(Handle* H);      // a left click in the middle of the control
 void DeliverClose(Handle* Form);   // the window's close button
+
+// --- Time ------------------------------------------------------------------
+// Nanoseconds on the system's monotonic clock (the real clock's source):
+// never goes back, counts on while the process sleeps or waits.
+std::int64_t MonotonicNs();
 
 // --- Messages --------------------------------------------------------------
 // One pass: handles every pending message. If WaitNs > 0 and nothing was
@@ -114,6 +129,24 @@ void RunLoop();
 // Publishes a sentence for screen readers in the window of Form without
 // moving the focus or changing the picture.
 void Announce(Handle* Form, const std::string& Sentence);
+
+// --- Optional --------------------------------------------------------------
+// Paints the client area of Form as it stands now into Bitmap at Scale
+// (1: one pixel a unit). A back end that cannot paint into memory returns
+// false and leaves Bitmap empty (0 x 0).
+bool PaintClientArea(Handle* Form, double Scale, TBitmap& Bitmap);
+// Whether PaintClientArea draws text (false: no font at all, every digit
+// would be an empty box). A back end without PaintClientArea says false.
+bool CanPaintText();
+
+// --- Input: what a back end calls back into the core -----------------------
+// The neutral core implements these (Forms.cpp); a back end calls them for
+// the input a user gave, outside its window system's callbacks where it can.
+void InputClick(TControl& Control);               // a button was clicked
+void InputSelect(TRadioGroup& Group, int Index);  // a radio item was clicked
+void InputStep(TRadioGroup& Group, int Delta);    // the arrow keys on an item: -1 or +1
+void InputClose(TForm& Form);                     // the window's close button
+void InputQuit();                                 // a quit request of PostQuit was handled
 
 }  // namespace backend
 }  // namespace vcl

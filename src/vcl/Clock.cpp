@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include "vcl/Backend.h"
 #include "vcl/Forms.h"
@@ -18,12 +17,6 @@ TRealClock& RealClock() {
     return clock;
 }
 }  // namespace
-
-std::int64_t MonotonicNs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
 
 TWaitDeadline::TWaitDeadline(std::uint32_t Start, std::int32_t Ms) : start_(Start), ms_(Ms), outer_(gInnermost) {
     gInnermost = this;
@@ -45,10 +38,10 @@ void SetClockDriver(TClockDriver* Driver) { gDriver = Driver; }
 TClockDriver& ClockDriver() { return gDriver != nullptr ? *gDriver : RealClock(); }
 
 TRealClock::TRealClock(double Tempo, std::uint32_t Start)
-    : tempo_(Tempo), origin_(MonotonicNs()), offset_(std::int64_t{Start} * 1000000) {}
+    : tempo_(Tempo), origin_(backend::MonotonicNs()), offset_(std::int64_t{Start} * 1000000) {}
 
 std::int64_t TRealClock::Ns() const {
-    const std::int64_t real = MonotonicNs() - origin_;
+    const std::int64_t real = backend::MonotonicNs() - origin_;
     return offset_ + (tempo_ == 1 ? real : std::llround(double(real) * tempo_));
 }
 

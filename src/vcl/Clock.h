@@ -57,12 +57,9 @@ public:
 void SetClockDriver(TClockDriver* Driver);
 TClockDriver& ClockDriver();
 
-// Nanoseconds on the system's monotonic clock.
-std::int64_t MonotonicNs();
-
-// Real time on the monotonic clock. A pass handles what is pending; if the
-// innermost wait is not over and nothing was pending, it sleeps until an
-// event arrives or the counter reaches the wait's end.
+// Real time on the back end's monotonic clock. A pass handles what is
+// pending; if the innermost wait is not over and nothing was pending, it
+// sleeps until an event arrives or the counter reaches the wait's end.
 class TRealClock : public TClockDriver {
 public:
     // The counter gives the monotonic clock's whole milliseconds.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vcl/Backend.h"
+#include "vcl/Hooks.h"
 
 namespace vcl {
 

@@ -130,9 +130,4 @@ private:
     int itemIndex_ = -1;
 };
 
-// Input as a user gives it, through the back end's own dispatch: a left
-// mouse click in the middle of the control, or of item i of a radio group.
-void UserClick(TControl& Control);
-void UserClickItem(TRadioGroup& Group, int i);
-
 }  // namespace vcl

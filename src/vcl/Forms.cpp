@@ -5,6 +5,9 @@
 
 #include "vcl/Backend.h"
 #include "vcl/Clock.h"
+#include "vcl/Controls.h"
+#include "vcl/Graphics.h"
+#include "vcl/Hooks.h"
 
 namespace vcl {
 
@@ -53,6 +56,23 @@ void TForm::DoCreate() {
 void TForm::Close() { Application.Terminate(); }
 
 void UserClose(TForm& Form) { backend::DeliverClose(Form.Handle()); }
+
+void PaintClientArea(const TForm& Form, double Scale, TBitmap& Bitmap) {
+    if (!backend::PaintClientArea(Form.Handle(), Scale, Bitmap)) {
+        Bitmap.Width = Bitmap.Height = 0;
+        Bitmap.Pixels.clear();
+    }
+}
+
+bool CanPaintText() { return backend::CanPaintText(); }
+
+namespace backend {
+void InputClick(TControl& Control) { Control.Click(); }
+void InputSelect(TRadioGroup& Group, int Index) { Group.SetItemIndex(Index); }
+void InputStep(TRadioGroup& Group, int Delta) { Group.Step(Delta); }
+void InputClose(TForm& Form) { Form.Close(); }
+void InputQuit() { Application.QuitRequestTaken(); }
+}  // namespace backend
 
 bool TForm::Visible() const { return backend::IsVisible(Handle()); }
 

@@ -145,13 +145,4 @@ private:
 
 extern TApplication Application;
 
-// Captions given in place of a form resource's own, by control name, for
-// the forms created from now on: a driver's choice of the row a program
-// starts from. Empty: every control takes the caption of its resource.
-void SetResourceCaptions(std::map<std::string, std::string> Captions);
-
-// A close request as the window's close button gives it, through the back
-// end's own dispatch.
-void UserClose(TForm& Form);
-
 }  // namespace vcl

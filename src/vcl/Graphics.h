@@ -34,13 +34,15 @@ struct TBitmap {
 // Paints the client area of Form, as it stands now, into Bitmap at Scale
 // (1: one pixel a unit; 2: a screen of double density), the way the window
 // system would show it on such a screen. Bitmap's storage is reused from
-// call to call. Each back end that can paint into memory implements it
-// (see Backend.h: the Qt back end does, the browser's does not).
+// call to call. Where the back end cannot paint into memory (see
+// Backend.h: the Qt back end can, the browser's and Windows' cannot),
+// Bitmap is left empty (0 x 0).
 void PaintClientArea(const TForm& Form, double Scale, TBitmap& Bitmap);
 
 // Whether PaintClientArea can draw text: false where the window system
-// finds no font at all, so every digit would be an empty box. Call it once
-// the application is initialised.
+// finds no font at all, so every digit would be an empty box, and where
+// the back end cannot paint into memory. Call it once the application is
+// initialised.
 bool CanPaintText();
 
 }  // namespace vcl

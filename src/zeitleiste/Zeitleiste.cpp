@@ -27,6 +27,7 @@
 #include "trace/GifTakt.h"
 #include "trace/Simulation.h"
 #include "vcl/Forms.h"
+#include "vcl/Hooks.h"
 
 namespace {
 

@@ -72,7 +72,7 @@ class QuitReceiver : public QObject {
 public:
     bool event(QEvent* e) override {
         if (e->type() != kQuitRequest) return QObject::event(e);
-        Application.QuitRequestTaken();
+        backend::InputQuit();
         QCoreApplication::exit(0);  // ends the message loop of Run once the outermost handler returns
         return true;
     }
@@ -145,13 +145,15 @@ protected:
             case Qt::Key_Down: step = 1; break;
             default: QRadioButton::keyPressEvent(e); return;
         }
-        group_->Step(step);
+        backend::InputStep(*group_, step);
         e->accept();
     }
 
 private:
     TRadioGroup* group_;
 };
+
+qt::Display* TheDisplay();
 
 // The window of a form. A close request never closes it: it goes to TForm::Close.
 class FormWidget : public QWidget {
@@ -166,19 +168,23 @@ public:
         if (!placed_) qt::FitOnScreen(*this);
         placed_ = true;
         show();
-        qt::OnDestroyedFromOutside(*this, [form = form_] { form->Close(); });
+        if (qt::Display* d = TheDisplay())
+            d->OnDestroyedFromOutside(*this, [form = form_] { backend::InputClose(*form); });
     }
 
 protected:
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
-        form_->Close();
+        backend::InputClose(*form_);
     }
     // The stored size is the outer size; once the frame is known, the client
     // area takes what is left of it.
     bool event(QEvent* e) override {
         const bool taken = QWidget::event(e);
-        if (!framed_) framed_ = qt::ApplyOuterSize(*this, outerWidth_, outerHeight_, e->type());
+        if (!framed_) {
+            qt::Display* d = TheDisplay();
+            framed_ = d == nullptr || d->ApplyOuterSize(*this, outerWidth_, outerHeight_, e->type());
+        }
         return taken;
     }
     // --- end of display hooks ---
@@ -230,7 +236,7 @@ public:
     // Sets the timer to WaitNs from now.
     bool Arm(std::int64_t WaitNs) {
         if (fd_ < 0) return false;
-        const std::int64_t at = MonotonicNs() + WaitNs;
+        const std::int64_t at = backend::MonotonicNs() + WaitNs;
         itimerspec when{};
         when.it_value.tv_sec = time_t(at / 1000000000);
         when.it_value.tv_nsec = long(at % 1000000000);
@@ -247,19 +253,23 @@ private:
     int fd_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };
-// The back end's state, made in Initialize and freed in Finalize: Qt's
-// application object with the command line it keeps a reference to, the
-// receiver of quit requests and the timer that wakes a sleeping pass
-// (destroyed in the reverse order, the application last but the command line).
+// The back end's state, made in Initialize and freed in Finalize: the
+// dealings with the display, Qt's application object with the command line
+// it keeps a reference to, the receiver of quit requests and the timer that
+// wakes a sleeping pass (destroyed in the reverse order, the application
+// last but the display and the command line).
 struct State {
     int argc = 1;
     char arg0[sizeof "grafische_darstellung"] = "grafische_darstellung";
     char* argv[2] = {arg0, nullptr};
+    qt::Display display;
     std::unique_ptr<QApplication> qt;
     std::unique_ptr<QuitReceiver> quit;
     std::unique_ptr<Waker> waker;
 };
 std::unique_ptr<State> gState;
+
+qt::Display* TheDisplay() { return gState ? &gState->display : nullptr; }
 
 }  // namespace
 
@@ -270,16 +280,24 @@ QWidget* Widget(const TControl& Control) { return W(Control.Handle()); }
 
 namespace backend {
 
+void PrepareHeadless() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
+
+std::int64_t MonotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
 void Initialize() {
     if (gState) return;
     EnsureRuntimeDir();
-    qt::RequireDisplay();  // display hook
-    qt::ChooseProjectorScale();
     gState = std::make_unique<State>();
+    gState->display.Require();  // display hook
+    qt::ChooseProjectorScale();
     gState->qt = std::make_unique<QApplication>(gState->argc, gState->argv);
-    qt::WatchDisplay();  // display hook
+    gState->display.Watch();  // display hook
     // Without any font the cards show empty boxes; the window still opens.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen") && !CanPaintText())
+    if (QGuiApplication::platformName() != QLatin1String("offscreen") && !backend::CanPaintText())
         std::fputs(
             "grafische_darstellung: keine Schrift gefunden, die Zahlen der Karten erscheinen als leere "
             "Kästchen (Abhilfe: eine Schrift installieren, etwa mit sudo apt-get install fonts-dejavu-core)\n",
@@ -307,7 +325,7 @@ void Finalize() {
     QAccessible::removeFactory(&FormAccessibleFactory);
     QAccessible::removeFactory(&PanelAccessibleFactory);
     qt::EndAnnouncements();
-    qt::UnwatchDisplay();  // display hook
+    if (gState) gState->display.Unwatch();  // display hook
     gState.reset();
 }
 
@@ -347,7 +365,7 @@ Handle* CreatePanel(TControl&, Handle* Parent) {
 Handle* CreateButton(TControl& Control, Handle* Parent) {
     auto* w = new ButtonWidget(W(Parent));
     w->setFocusPolicy(Qt::StrongFocus);
-    QObject::connect(w, &QPushButton::clicked, [c = &Control] { c->Click(); });
+    QObject::connect(w, &QPushButton::clicked, [c = &Control] { InputClick(*c); });
     w->show();
     return Wrap(w);
 }
@@ -362,14 +380,14 @@ Handle* CreateRadioGroup(TControl&, Handle* Parent) {
 Handle* CreateRadioItem(TRadioGroup& Group, int Index, const std::string& Text, Handle* GroupHandle) {
     auto* b = new RadioItem(&Group, W(GroupHandle));
     b->setText(Q(Text));
-    QObject::connect(b, &QRadioButton::clicked, [g = &Group, Index] { g->SetItemIndex(Index); });
+    QObject::connect(b, &QRadioButton::clicked, [g = &Group, Index] { InputSelect(*g, Index); });
     b->show();
     return Wrap(b);
 }
 
 void Destroy(Handle* H) {
     if (H == nullptr) return;
-    if (H->widget->isWindow()) qt::ForgetWindow(*H->widget);  // display hook
+    if (H->widget->isWindow() && gState) gState->display.Forget(*H->widget);  // display hook
     delete H->widget;
     delete H;
 }

@@ -51,17 +51,20 @@ bool UsesX11() {
     _exit(1);
 }
 
-bool gWatching = false;
-xcb_connection_t* gConnection = nullptr;  // Qt's own, to ask whether it broke
-QtMessageHandler gPrevious = nullptr;
+// The display of the back end that lives, for Qt's message handler and the
+// exit handler, which are plain functions.
+Display* gDisplay = nullptr;
+
+}  // namespace
 
 // Qt says that the connection broke and then calls exit(), whose handlers
 // would destroy the application object over a dead connection. The one line
 // is said here and the process ends before that.
-void Messages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (gWatching && message.startsWith(QLatin1String("The X11 connection broke"))) EndWith(kLost);
-    if (gPrevious != nullptr)
-        gPrevious(type, context, message);
+void Display::Messages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const Display* d = gDisplay;
+    if (d != nullptr && d->watching_ && message.startsWith(QLatin1String("The X11 connection broke"))) EndWith(kLost);
+    if (d != nullptr && d->previous_ != nullptr)
+        d->previous_(type, context, message);
     else
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
@@ -70,22 +73,22 @@ void Messages(QtMsgType type, const QMessageLogContext& context, const QString& 
 // lives (Xlib's handler of a fatal I/O error, a newer Qt's wording) ends
 // here, before the exit handlers that would tear the widgets down. Any other
 // exit goes on as usual.
-void ExitWhileWatching() {
-    if (gWatching && gConnection != nullptr && xcb_connection_has_error(gConnection) != 0) EndWith(kLost);
+void Display::ExitWhileWatching() {
+    const Display* d = gDisplay;
+    if (d != nullptr && d->watching_ && d->connection_ != nullptr && xcb_connection_has_error(d->connection_) != 0)
+        EndWith(kLost);
 }
 
 // While the application object is being made, Qt's messages wait here: a
 // platform that cannot be used (no plugin for it, a misspelt name) ends in
 // Qt's fatal message and abort; it ends here with one line and status 1.
 // Otherwise the messages go on as usual once the application exists.
-struct StartMessage {
+struct Display::StartMessage {
     QtMsgType type;
     QString text, formatted;
 };
-std::vector<StartMessage>* gStartMessages = nullptr;
-QtMessageHandler gBeforeStart = nullptr;
 
-void StartMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+void Display::StartMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg) {
         const char* platform = std::getenv("QT_QPA_PLATFORM");
         const QString marker = QStringLiteral("Available platform plugins are: ");
@@ -103,9 +106,11 @@ void StartMessages(QtMsgType type, const QMessageLogContext& context, const QStr
         line += "; QT_QPA_PLATFORM entfernen oder auf xcb setzen, für Wayland das Paket qt6-wayland installieren";
         EndWith(line);
     }
-    if (gStartMessages != nullptr)
-        gStartMessages->push_back({type, message, qFormatLogMessage(type, context, message)});
+    if (gDisplay != nullptr && gDisplay->startMessages_)
+        gDisplay->startMessages_->push_back({type, message, qFormatLogMessage(type, context, message)});
 }
+
+namespace {
 
 // How long the session bus may take to answer before the program starts
 // without it. A bus on the same machine answers within milliseconds.
@@ -218,8 +223,10 @@ void SetAsideSilentSessionBus() {
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
+}  // namespace
+
 // Native windows destroyed by somebody else.
-class DestroyWatch : public QAbstractNativeEventFilter {
+class Display::DestroyWatch : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t" || watched_.empty()) return false;
@@ -235,22 +242,21 @@ public:
     }
     std::map<xcb_window_t, std::function<void()>> watched_;
 };
-DestroyWatch* gDestroyWatch = nullptr;
 
 // The frame's extents in device pixels as the window manager announces them
 // (left, right, top, bottom); false where it does not.
-bool FrameExtents(const QWidget& Window, int extents[4]) {
-    if (gConnection == nullptr) return false;
+bool Display::FrameExtents(const QWidget& Window, int extents[4]) const {
+    if (connection_ == nullptr) return false;
     static const char kName[] = "_NET_FRAME_EXTENTS";
     xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(gConnection, xcb_intern_atom(gConnection, 1, sizeof kName - 1, kName), nullptr);
+        xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 1, sizeof kName - 1, kName), nullptr);
     if (atom == nullptr) return false;
     const xcb_atom_t name = atom->atom;
     std::free(atom);
     if (name == XCB_ATOM_NONE) return false;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        gConnection,
-        xcb_get_property(gConnection, 0, static_cast<xcb_window_t>(Window.winId()), name, XCB_ATOM_CARDINAL, 0, 4),
+        connection_,
+        xcb_get_property(connection_, 0, static_cast<xcb_window_t>(Window.winId()), name, XCB_ATOM_CARDINAL, 0, 4),
         nullptr);
     if (reply == nullptr) return false;
     const bool ok = reply->format == 32 && xcb_get_property_value_length(reply) == 16;
@@ -261,6 +267,8 @@ bool FrameExtents(const QWidget& Window, int extents[4]) {
     std::free(reply);
     return ok;
 }
+
+namespace {
 
 // The work area of the X display's first screen (the screen without the
 // panels a window manager keeps free, _NET_WORKAREA of the current
@@ -330,10 +338,18 @@ void ChooseProjectorScale() {
     setenv("QT_SCALE_FACTOR", scale, 1);
 }
 
-void RequireDisplay() {
-    if (gStartMessages == nullptr) {
-        gStartMessages = new std::vector<StartMessage>;
-        gBeforeStart = qInstallMessageHandler(StartMessages);
+Display::Display() { gDisplay = this; }
+
+Display::~Display() {
+    Unwatch();
+    if (startMessages_) qInstallMessageHandler(beforeStart_);
+    if (gDisplay == this) gDisplay = nullptr;
+}
+
+void Display::Require() {
+    if (!startMessages_) {
+        startMessages_ = std::make_unique<std::vector<StartMessage>>();
+        beforeStart_ = qInstallMessageHandler(StartMessages);
     }
     SetAsideSilentSessionBus();
     if (!UsesX11()) return;
@@ -350,18 +366,17 @@ void RequireDisplay() {
                 "; das Programm auf dem Desktop starten oder DISPLAY auf einen laufenden Bildschirm setzen");
 }
 
-void WatchDisplay() {
-    if (gStartMessages != nullptr) {
-        qInstallMessageHandler(gBeforeStart);
-        for (const StartMessage& m : *gStartMessages) {
-            if (gBeforeStart != nullptr)
-                gBeforeStart(m.type, QMessageLogContext(), m.text);
+void Display::Watch() {
+    if (startMessages_) {
+        qInstallMessageHandler(beforeStart_);
+        for (const StartMessage& m : *startMessages_) {
+            if (beforeStart_ != nullptr)
+                beforeStart_(m.type, QMessageLogContext(), m.text);
             else
                 std::fprintf(stderr, "%s\n", qPrintable(m.formatted));
         }
-        delete gStartMessages;
-        gStartMessages = nullptr;
-        gBeforeStart = nullptr;
+        startMessages_.reset();
+        beforeStart_ = nullptr;
     }
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
     static bool registered = false;
@@ -369,26 +384,25 @@ void WatchDisplay() {
         registered = true;
         std::atexit(ExitWhileWatching);
     }
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) gConnection = x11->connection();
-    gPrevious = qInstallMessageHandler(Messages);
-    if (gDestroyWatch == nullptr) {
-        gDestroyWatch = new DestroyWatch;
-        QCoreApplication::instance()->installNativeEventFilter(gDestroyWatch);
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) connection_ = x11->connection();
+    previous_ = qInstallMessageHandler(Messages);
+    if (!destroyWatch_) {
+        destroyWatch_ = std::make_unique<DestroyWatch>();
+        QCoreApplication::instance()->installNativeEventFilter(destroyWatch_.get());
     }
-    gWatching = true;
+    watching_ = true;
 }
 
-void UnwatchDisplay() {
-    if (!gWatching && gDestroyWatch == nullptr) return;
-    gWatching = false;
-    gConnection = nullptr;
-    qInstallMessageHandler(gPrevious);
-    gPrevious = nullptr;
-    if (gDestroyWatch != nullptr) {
+void Display::Unwatch() {
+    if (!watching_ && !destroyWatch_) return;
+    watching_ = false;
+    connection_ = nullptr;
+    qInstallMessageHandler(previous_);
+    previous_ = nullptr;
+    if (destroyWatch_) {
         if (QCoreApplication::instance() != nullptr)
-            QCoreApplication::instance()->removeNativeEventFilter(gDestroyWatch);
-        delete gDestroyWatch;
-        gDestroyWatch = nullptr;
+            QCoreApplication::instance()->removeNativeEventFilter(destroyWatch_.get());
+        destroyWatch_.reset();
     }
 }
 
@@ -407,17 +421,17 @@ void FitOnScreen(QWidget& Window) {
     if (place != outer.topLeft()) Window.move(place);
 }
 
-void OnDestroyedFromOutside(QWidget& Window, std::function<void()> Destroyed) {
-    if (gDestroyWatch == nullptr) return;
-    gDestroyWatch->watched_[static_cast<xcb_window_t>(Window.winId())] = std::move(Destroyed);
+void Display::OnDestroyedFromOutside(QWidget& Window, std::function<void()> Destroyed) {
+    if (!destroyWatch_) return;
+    destroyWatch_->watched_[static_cast<xcb_window_t>(Window.winId())] = std::move(Destroyed);
 }
 
-void ForgetWindow(QWidget& Window) {
-    if (gDestroyWatch == nullptr || !Window.testAttribute(Qt::WA_WState_Created)) return;
-    gDestroyWatch->watched_.erase(static_cast<xcb_window_t>(Window.winId()));
+void Display::Forget(QWidget& Window) {
+    if (!destroyWatch_ || !Window.testAttribute(Qt::WA_WState_Created)) return;
+    destroyWatch_->watched_.erase(static_cast<xcb_window_t>(Window.winId()));
 }
 
-bool ApplyOuterSize(QWidget& Window, int OuterWidth, int OuterHeight, QEvent::Type Event) {
+bool Display::ApplyOuterSize(QWidget& Window, int OuterWidth, int OuterHeight, QEvent::Type Event) {
     // Offscreen there is no frame, whatever the platform pretends: the
     // client area is the whole outer size, as on a display without a window
     // manager.

@@ -1,4 +1,4 @@
-// The Qt back end paints a form's client area into memory (vcl/Graphics.h).
+// The Qt back end paints a form's client area into memory (vcl/Backend.h).
 #include <QFont>
 #include <QFontInfo>
 #include <QImage>
@@ -6,14 +6,16 @@
 #include <QWidget>
 #include <cmath>
 
-#include "vcl/Forms.h"
+#include "vcl/Backend.h"
 #include "vcl/Graphics.h"
 #include "vcl/qt/Qt.h"
 
 namespace vcl {
+namespace backend {
 
-void PaintClientArea(const TForm& Form, double Scale, TBitmap& Bitmap) {
+bool PaintClientArea(Handle* Form, double Scale, TBitmap& Bitmap) {
     QWidget* w = qt::Widget(Form);
+    if (w == nullptr) return false;
     const int width = static_cast<int>(std::lround(w->width() * Scale));
     const int height = static_cast<int>(std::lround(w->height() * Scale));
     Bitmap.Width = width;
@@ -28,6 +30,7 @@ void PaintClientArea(const TForm& Form, double Scale, TBitmap& Bitmap) {
     w->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     if (!updates) w->setUpdatesEnabled(false);
     for (std::uint32_t& p : Bitmap.Pixels) p &= 0xFFFFFF;
+    return true;
 }
 
 // With no font at all Qt still lists fontconfig's generic names (such as
@@ -38,4 +41,5 @@ bool CanPaintText() {
     return !QFontInfo(font).family().isEmpty();
 }
 
+}  // namespace backend
 }  // namespace vcl

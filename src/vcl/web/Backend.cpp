@@ -10,6 +10,7 @@
 #include "vcl/Backend.h"
 
 #include <cstdint>
+#include <ctime>
 #include <unordered_map>
 
 #include "vcl/Clock.h"
@@ -67,33 +68,40 @@ using backend::Kind;
 enum Input { kClick = 1, kClose = 2, kStepBack = 3, kStepOn = 4, kSelect = 5, kQuit = 6 };
 constexpr int kPanel = 1, kButton = 2, kGroup = 3;
 
-std::unordered_map<int, Handle*> gHandles;
-int gNextId = 1;
+// The back end's state on this side of the page: the handles by id (the
+// page's elements are kept by the same ids, library.js) and the next id to
+// give. It outlives Finalize, as the handles may.
+struct State {
+    std::unordered_map<int, Handle*> handles;
+    int nextId = 1;
+};
+State gState;
 
 Handle* Make(Kind kind, Handle* parent, TControl* control) {
-    if (gNextId >= (1 << 24)) gNextId = 1;  // the page packs ids into 24 bits
-    while (gHandles.count(gNextId) != 0) ++gNextId;
-    auto* h = new Handle{gNextId++, kind, parent, control, nullptr, -1};
-    gHandles[h->id] = h;
+    State& s = gState;
+    if (s.nextId >= (1 << 24)) s.nextId = 1;  // the page packs ids into 24 bits
+    while (s.handles.count(s.nextId) != 0) ++s.nextId;
+    auto* h = new Handle{s.nextId++, kind, parent, control, nullptr, -1};
+    s.handles[h->id] = h;
     return h;
 }
 
 Handle* Find(int id) {
-    auto it = gHandles.find(id);
-    return it != gHandles.end() ? it->second : nullptr;
+    auto it = gState.handles.find(id);
+    return it != gState.handles.end() ? it->second : nullptr;
 }
 
 // What a user's click does to the control.
 void Click(Handle* h) {
     if (h->kind == Kind::Button)
-        h->control->Click();
+        backend::InputClick(*h->control);
     else if (h->kind == Kind::Item)
-        h->group->SetItemIndex(h->index);
+        backend::InputSelect(*h->group, h->index);
 }
 
 void Dispatch(int kind, int id) {
     if (kind == kQuit) {
-        Application.QuitRequestTaken();  // the run loop ends once the outermost handler returns
+        backend::InputQuit();  // the run loop ends once the outermost handler returns
         return;
     }
     Handle* h = Find(id);
@@ -104,11 +112,11 @@ void Dispatch(int kind, int id) {
             Click(h);
             break;
         case kClose:
-            if (h->kind == Kind::Form) static_cast<TForm*>(h->control)->Close();
+            if (h->kind == Kind::Form) backend::InputClose(*static_cast<TForm*>(h->control));
             break;
         case kStepBack:
         case kStepOn:
-            if (h->kind == Kind::Item) h->group->Step(kind == kStepBack ? -1 : 1);
+            if (h->kind == Kind::Item) backend::InputStep(*h->group, kind == kStepBack ? -1 : 1);
             break;
         default:
             break;
@@ -130,6 +138,14 @@ int DispatchQueued() {
 }  // namespace
 
 namespace backend {
+
+void PrepareHeadless() {}  // forms on the simulated clock make no elements (CreateForm)
+
+std::int64_t MonotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
 
 void Initialize() { gd_init(); }
 
@@ -180,17 +196,18 @@ Handle* CreateRadioItem(TRadioGroup& Group, int Index, const std::string& Text, 
 void Destroy(Handle* H) {
     if (H == nullptr) return;
     // Children made here (the window's controls are destroyed by the core first).
-    for (auto it = gHandles.begin(); it != gHandles.end();) {
+    auto& handles = gState.handles;
+    for (auto it = handles.begin(); it != handles.end();) {
         if (it->second->parent == H) {
             Handle* child = it->second;
-            it = gHandles.erase(it);
+            it = handles.erase(it);
             gd_destroy(child->id);
             delete child;
         } else {
             ++it;
         }
     }
-    gHandles.erase(H->id);
+    handles.erase(H->id);
     gd_destroy(H->id);
     delete H;
 }
@@ -229,7 +246,7 @@ void DeliverClick(Handle* H) {
 }
 
 void DeliverClose(Handle* Form) {
-    if (Form != nullptr && Form->kind == Kind::Form) static_cast<TForm*>(Form->control)->Close();
+    if (Form != nullptr && Form->kind == Kind::Form) InputClose(*static_cast<TForm*>(Form->control));
 }
 
 void HandlePending(std::int64_t WaitNs) {
@@ -248,6 +265,10 @@ void RunLoop() {
 
 // The page has one live region, which serves its one window.
 void Announce(Handle* /*Form*/, const std::string& Sentence) { gd_announce(Sentence.c_str()); }
+
+// The page paints itself; nothing paints into memory here.
+bool PaintClientArea(Handle*, double, TBitmap&) { return false; }
+bool CanPaintText() { return false; }
 
 }  // namespace backend
 }  // namespace vcl

@@ -6,13 +6,22 @@
 // visibility still work, nothing is drawn.
 
 mergeInto(LibraryManager.library, {
+  // The back end's whole state on the page side, every field declared here
+  // (Backend.cpp keeps the handles by the same ids), and the helpers that
+  // work on it.
   $GD: {
     els: {},        // id -> element (or, without a page, a plain object)
     queue: [],      // inputs not yet taken: [kind, id, event time, heard at]
     wake: null,     // ends the current sleep early
+    sleeping: null, // looks at the current sleep's timers again (the page hidden or shown)
     focusId: 0,     // the focus without a page
-    pendingFocus: 0,
-    live: null,
+    pendingFocus: 0, // the focus asked for before its window was shown
+    live: null,     // the live region for screen readers
+    root: null,     // where the windows go
+    fitting: false, // the page's size changes are listened to
+    worker: undefined, // the timer worker: not yet asked for, null for none
+    timers: {},     // the worker's timers not yet fired, by key
+    timerSeq: 0,
     // A bench may watch the passes: if the page was given a window.gdProbe
     // before it loaded, its sleep() hears of each sleep with a time limit
     // (when it should end, when it ended, whether an input ended it) and its
@@ -368,8 +377,6 @@ mergeInto(LibraryManager.library, {
     // no step is skipped to catch up.
     if (GD.worker === undefined && GD.hasPage()) {
       GD.worker = null;
-      GD.timers = {};
-      GD.timerSeq = 0;
       try {
         var code = 'onmessage=function(e){setTimeout(function(){postMessage(e.data[0])},e.data[1])}';
         var w = new Worker(URL.createObjectURL(new Blob([code], {type: 'text/javascript'})));

@@ -74,12 +74,25 @@ struct Input {
     Handle* h;
 };
 
-std::vector<Handle*> gHandles;  // in creation order: the tab order
-std::deque<Input> gQueue;
-int gWindows = 0;  // forms with a window
-bool gClassesRegistered = false;
-HANDLE gTimer = nullptr;
-bool gTimerPeriod = false;  // timeBeginPeriod in force (the timer is not high-resolution)
+// Windows 8.1 and later tell each monitor's own scale; older systems have
+// one for all, which the screen's device context tells.
+using MonitorDpiFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+
+// The back end's state, in one object. Initialize makes the timer and looks
+// up what the system offers; Finalize frees the timer and the queue and
+// ends the screen readers' services. The handles are destroyed by the core
+// before; the window classes stay registered for the process.
+struct State {
+    std::vector<Handle*> handles;  // in creation order: the tab order
+    std::deque<Input> queue;
+    int windows = 0;  // forms with a window
+    bool classesRegistered = false;
+    HANDLE timer = nullptr;
+    bool timerPeriod = false;  // timeBeginPeriod in force (the timer is not high-resolution)
+    MonitorDpiFn monitorDpi = nullptr;
+    win32::Accessibility accessibility;
+};
+State gState;
 
 // Windows 10 (1803) and later; older systems refuse the flag.
 constexpr DWORD kHighResolutionTimer = 0x00000002;
@@ -107,19 +120,19 @@ int S(Handle* h, int v) {
     return S(v, form != nullptr ? form->dpi : 96);
 }
 
-void Queue(In kind, Handle* h) { gQueue.push_back(Input{kind, h}); }
+void Queue(In kind, Handle* h) { gState.queue.push_back(Input{kind, h}); }
 
 // What a user's click does to the control.
 void Click(Handle* h) {
     if (h->kind == Kind::Button)
-        h->control->Click();
+        backend::InputClick(*h->control);
     else if (h->kind == Kind::Item)
-        h->group->SetItemIndex(h->index);
+        backend::InputSelect(*h->group, h->index);
 }
 
 void Dispatch(const Input& in) {
     if (in.kind == In::Quit) {
-        Application.QuitRequestTaken();  // the run loop ends once the outermost handler has returned
+        backend::InputQuit();  // the run loop ends once the outermost handler has returned
         return;
     }
     Handle* h = in.h;
@@ -129,14 +142,14 @@ void Dispatch(const Input& in) {
         case In::Select:
             // An auto radio button also reports a click when it gets the focus
             // unchecked; the choice changes once.
-            if (h->group->ItemIndex() != h->index) h->group->SetItemIndex(h->index);
+            if (h->group->ItemIndex() != h->index) backend::InputSelect(*h->group, h->index);
             break;
         case In::Close:
-            if (h->kind == Kind::Form) static_cast<TForm*>(h->control)->Close();
+            if (h->kind == Kind::Form) backend::InputClose(*static_cast<TForm*>(h->control));
             break;
         case In::StepBack:
         case In::StepOn:
-            if (h->kind == Kind::Item) h->group->Step(in.kind == In::StepBack ? -1 : 1);
+            if (h->kind == Kind::Item) backend::InputStep(*h->group, in.kind == In::StepBack ? -1 : 1);
             break;
         default: break;
     }
@@ -146,9 +159,9 @@ void Dispatch(const Input& in) {
 // may run a whole run, whose passes take the inputs queued after it.
 int DispatchQueued() {
     int n = 0;
-    while (!gQueue.empty()) {
-        const Input in = gQueue.front();
-        gQueue.pop_front();
+    while (!gState.queue.empty()) {
+        const Input in = gState.queue.front();
+        gState.queue.pop_front();
         ++n;
         Dispatch(in);
     }
@@ -162,7 +175,7 @@ bool Down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 // Moves the focus to the next (or previous) tab stop of the form, in creation order.
 void Tab(Handle* form, bool back) {
     std::vector<Handle*> stops;
-    for (Handle* h : gHandles)
+    for (Handle* h : gState.handles)
         if ((h->kind == Kind::Button || h->kind == Kind::Item) && h->tabStop && FormOf(h) == form &&
             h->hwnd != nullptr && IsWindowVisible(h->hwnd) && IsWindowEnabled(h->hwnd))
             stops.push_back(h);
@@ -330,7 +343,7 @@ LRESULT CALLBACK ControlProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void RegisterClasses() {
-    if (gClassesRegistered) return;
+    if (gState.classesRegistered) return;
     HINSTANCE inst = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -344,15 +357,10 @@ void RegisterClasses() {
     wc.hIcon = nullptr;
     wc.lpszClassName = kPanelClass;
     RegisterClassExW(&wc);
-    gClassesRegistered = true;
+    gState.classesRegistered = true;
 }
 
 // --- The window on its monitor ----------------------------------------------------
-
-// Windows 8.1 and later tell each monitor's own scale; older systems have
-// one for all, which the screen's device context tells.
-using MonitorDpiFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-MonitorDpiFn gMonitorDpi = nullptr;
 
 int SystemDpi() {
     HDC screen = GetDC(nullptr);
@@ -363,7 +371,8 @@ int SystemDpi() {
 
 int MonitorDpi(HMONITOR m) {
     UINT x = 0, y = 0;
-    if (gMonitorDpi != nullptr && m != nullptr && SUCCEEDED(gMonitorDpi(m, 0 /* effective */, &x, &y)) && y > 0)
+    if (gState.monitorDpi != nullptr && m != nullptr && SUCCEEDED(gState.monitorDpi(m, 0 /* effective */, &x, &y)) &&
+        y > 0)
         return static_cast<int>(y);
     return SystemDpi();
 }
@@ -408,20 +417,21 @@ HFONT MakeFont(const Handle* form) {
 }
 
 // Draws the form's layout at another scale: its font, and every control at
-// its place and size scaled, so nothing moves relative to the window.
+// its place and size scaled, so nothing moves relative to the window. Only
+// a form with a window has a scale to take (Place).
 void Rescale(Handle* form, int dpi) {
     if (form->dpi == dpi) return;
     form->dpi = dpi;
     HFONT old = form->font;
     form->font = MakeFont(form);
-    for (Handle* h : gHandles) {
+    for (Handle* h : gState.handles) {
         if (h == form || h->hwnd == nullptr || FormOf(h) != form) continue;
         SendMessageW(h->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(form->font), FALSE);
         SetWindowPos(h->hwnd, nullptr, S(h->left, dpi), S(h->top, dpi), S(h->width, dpi), S(h->height, dpi),
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (old != nullptr) DeleteObject(old);
-    if (form->hwnd != nullptr) RedrawWindow(form->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    RedrawWindow(form->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // Whether another shown window of this program (of any process) has its
@@ -494,7 +504,7 @@ Handle* Make(Kind kind, Handle* parent, TControl* control) {
     h->control = control;
     h->group = nullptr;
     h->index = -1;
-    gHandles.push_back(h);
+    gState.handles.push_back(h);
     return h;
 }
 
@@ -517,7 +527,7 @@ void MakeChild(Handle* h, const wchar_t* cls, DWORD style) {
 // followed by the inputs it queued. Returns how many messages and inputs.
 int Pump() {
     int n = DispatchQueued();
-    if (gWindows == 0) return n;
+    if (gState.windows == 0) return n;
     MSG m;
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
         ++n;
@@ -533,31 +543,48 @@ int Pump() {
 
 // Sleeps until a message arrives or WaitNs nanoseconds have passed.
 void Sleep(std::int64_t WaitNs) {
-    if (gTimer == nullptr) {  // no timer: the message wait's own time-out, in whole milliseconds
+    if (gState.timer == nullptr) {  // no timer: the message wait's own time-out, in whole milliseconds
         MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>((WaitNs + 999999) / 1000000), QS_ALLINPUT,
                                     MWMO_INPUTAVAILABLE);
         return;
     }
     // A timer that expired while nobody waited keeps its signal, and would
     // end this wait at once: cancel and clear it before arming it again.
-    CancelWaitableTimer(gTimer);
-    WaitForSingleObject(gTimer, 0);
+    CancelWaitableTimer(gState.timer);
+    WaitForSingleObject(gState.timer, 0);
     LARGE_INTEGER due;
     due.QuadPart = -std::max<std::int64_t>(WaitNs / 100, 1);  // relative, in units of 100 ns
-    if (!SetWaitableTimer(gTimer, &due, 0, nullptr, nullptr, FALSE)) return;
-    if (gWindows == 0)
-        WaitForSingleObject(gTimer, INFINITE);
+    if (!SetWaitableTimer(gState.timer, &due, 0, nullptr, nullptr, FALSE)) return;
+    if (gState.windows == 0)
+        WaitForSingleObject(gState.timer, INFINITE);
     else
-        MsgWaitForMultipleObjectsEx(1, &gTimer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    CancelWaitableTimer(gTimer);
+        MsgWaitForMultipleObjectsEx(1, &gState.timer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    CancelWaitableTimer(gState.timer);
 }
 
 }  // namespace
 
 namespace backend {
 
+void PrepareHeadless() {}  // forms on the simulated clock make no windows (CreateForm)
+
+// The high-resolution performance counter, as the kernel's monotonic clock
+// is on Linux: the system's own GetTickCount advances in steps of 10 to
+// 16 ms and would make every wait up to that much late.
+std::int64_t MonotonicNs() {
+    static const long long frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f.QuadPart;
+    }();
+    LARGE_INTEGER c;
+    QueryPerformanceCounter(&c);
+    return std::int64_t(c.QuadPart / frequency) * 1000000000 +
+           std::int64_t((c.QuadPart % frequency) * 1000000000LL / frequency);
+}
+
 void Initialize() {
-    if (gTimer != nullptr) return;
+    if (gState.timer != nullptr) return;
     // The program scales its own layout with each monitor's resolution
     // (Windows 10 1703 and later; the manifest says so too), else with the
     // system's.
@@ -569,24 +596,24 @@ void Initialize() {
     // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
     if (aware == nullptr || !aware(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)))) SetProcessDPIAware();
     if (HMODULE shcore = LoadLibraryW(L"shcore.dll"))
-        gMonitorDpi =
+        gState.monitorDpi =
             reinterpret_cast<MonitorDpiFn>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
-    win32::InitializeExtras();
-    gTimer = CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS);
-    if (gTimer == nullptr) {
+    gState.accessibility.Start();
+    gState.timer = CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS);
+    if (gState.timer == nullptr) {
         // Older systems: a plain timer, with the system's timer period at 1 ms.
-        gTimer = CreateWaitableTimerW(nullptr, FALSE, nullptr);
-        gTimerPeriod = win32::BeginTimerPeriod();
+        gState.timer = CreateWaitableTimerW(nullptr, FALSE, nullptr);
+        gState.timerPeriod = win32::BeginTimerPeriod();
     }
 }
 
 void Finalize() {
-    gQueue.clear();
-    if (gTimer != nullptr) CloseHandle(gTimer);
-    gTimer = nullptr;
-    if (gTimerPeriod) win32::EndTimerPeriod();
-    gTimerPeriod = false;
-    win32::FinalizeExtras();
+    gState.queue.clear();
+    if (gState.timer != nullptr) CloseHandle(gState.timer);
+    gState.timer = nullptr;
+    if (gState.timerPeriod) win32::EndTimerPeriod();
+    gState.timerPeriod = false;
+    gState.accessibility.Stop();
 }
 
 void PostQuit() {
@@ -594,8 +621,9 @@ void PostQuit() {
 }
 
 void DropQuit() {
-    gQueue.erase(std::remove_if(gQueue.begin(), gQueue.end(), [](const Input& in) { return in.kind == In::Quit; }),
-                 gQueue.end());
+    gState.queue.erase(
+        std::remove_if(gState.queue.begin(), gState.queue.end(), [](const Input& in) { return in.kind == In::Quit; }),
+        gState.queue.end());
 }
 
 Handle* CreateForm(TForm& Form, const FormLook& Look) {
@@ -621,7 +649,7 @@ Handle* CreateForm(TForm& Form, const FormLook& Look) {
     }
     Place(h, nullptr, 0);
     SetWindowLongPtrW(h->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(h));
-    ++gWindows;
+    ++gState.windows;
     return h;
 }
 
@@ -658,21 +686,21 @@ void Destroy(Handle* H) {
     if (H == nullptr) return;
     // Children made here go first (the core destroys a form's controls before it).
     std::vector<Handle*> children;
-    for (Handle* c : gHandles)
+    for (Handle* c : gState.handles)
         if (c->parent == H) children.push_back(c);
     for (Handle* c : children) Destroy(c);
-    for (Input& in : gQueue)
+    for (Input& in : gState.queue)
         if (in.h == H) in.h = nullptr;
-    for (Handle* f : gHandles)
+    for (Handle* f : gState.handles)
         if (f->focus == H) f->focus = nullptr;
-    gHandles.erase(std::remove(gHandles.begin(), gHandles.end(), H), gHandles.end());
+    gState.handles.erase(std::remove(gState.handles.begin(), gState.handles.end(), H), gState.handles.end());
     if (H->hwnd != nullptr && IsWindow(H->hwnd)) {
         SetWindowLongPtrW(H->hwnd, GWLP_USERDATA, 0);
         if (H->systemProc != nullptr)
             SetWindowLongPtrW(H->hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(H->systemProc));
         DestroyWindow(H->hwnd);
     }
-    if (H->kind == Kind::Form && H->hwnd != nullptr) --gWindows;
+    if (H->kind == Kind::Form && H->hwnd != nullptr) --gState.windows;
     if (H->font != nullptr) DeleteObject(H->font);
     if (H->brush != nullptr) DeleteObject(H->brush);
     delete H;
@@ -704,11 +732,12 @@ void SetText(Handle* H, const std::string& Text) {
 
 void SetFace(Handle* H, TColor Color) {
     H->face = Ref(Color);
-    if (H->kind == Kind::Form && H->hwnd != nullptr) {
+    if (H->hwnd == nullptr) return;
+    if (H->kind == Kind::Form) {
         if (H->brush != nullptr) DeleteObject(H->brush);
         H->brush = CreateSolidBrush(H->face);
     }
-    if (H->hwnd != nullptr) InvalidateRect(H->hwnd, nullptr, TRUE);
+    InvalidateRect(H->hwnd, nullptr, TRUE);
 }
 
 void SetChecked(Handle* H, bool Checked) {
@@ -726,7 +755,7 @@ void SetTabStop(Handle* H, bool TabStop) {
 void SetAccessibleText(Handle* H, const std::string& Name, const std::string& Description) {
     H->name = Name;
     H->description = Description;
-    if (H->hwnd != nullptr) win32::Describe(H, H->hwnd, Name, Description);
+    if (H->hwnd != nullptr) gState.accessibility.Describe(H->hwnd, Name, Description);
 }
 
 void SetFocus(Handle* H) {
@@ -778,7 +807,7 @@ void DeliverClick(Handle* H) {
 void DeliverClose(Handle* Form) {
     if (Form == nullptr || Form->kind != Kind::Form) return;
     if (Form->hwnd == nullptr) {
-        static_cast<TForm*>(Form->control)->Close();
+        InputClose(*static_cast<TForm*>(Form->control));
         return;
     }
     SendMessageW(Form->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -794,7 +823,7 @@ void HandlePending(std::int64_t WaitNs) {
 void RunLoop() {
     while (!Application.Terminated()) {
         if (Pump() > 0 || Application.Terminated()) continue;
-        if (gWindows == 0) return;  // nothing can arrive
+        if (gState.windows == 0) return;  // nothing can arrive
         MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
 }
@@ -802,8 +831,12 @@ void RunLoop() {
 // The sentence is announced on the form the program names: a window not
 // shown (or none, on the simulated clock) announces nothing.
 void Announce(Handle* Form, const std::string& Sentence) {
-    if (Form != nullptr && Form->shown && Form->hwnd != nullptr) win32::Announce(Form->hwnd, Sentence);
+    if (Form != nullptr && Form->shown && Form->hwnd != nullptr) gState.accessibility.Announce(Form->hwnd, Sentence);
 }
+
+// Nothing paints into memory here (the GIF export is the desktop's).
+bool PaintClientArea(Handle*, double, TBitmap&) { return false; }
+bool CanPaintText() { return false; }
 
 }  // namespace backend
 }  // namespace vcl

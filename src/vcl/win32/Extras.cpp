@@ -15,18 +15,6 @@ namespace win32 {
 
 namespace {
 
-IAccPropServices* gProps = nullptr;
-bool gPropsAsked = false;  // asked for once: a system without them is not asked again
-bool gCom = false;
-
-// Looked up at run time: Windows before 10 (1709) and Wine 8 lack the
-// notification event, and the program must still start there.
-using HostProviderFn = HRESULT(WINAPI*)(HWND, IUnknown**);
-using NotifyFn = HRESULT(WINAPI*)(IUnknown*, int, int, BSTR, BSTR);
-HMODULE gUia = nullptr;
-HostProviderFn gHostProvider = nullptr;
-NotifyFn gNotify = nullptr;
-
 constexpr int kNotificationKindActionCompleted = 2;
 constexpr int kNotificationProcessingAll = 2;  // every sentence in turn, none dropped
 
@@ -49,56 +37,55 @@ void Fail(const char* What) {
 bool BeginTimerPeriod() { return timeBeginPeriod(1) == TIMERR_NOERROR; }
 void EndTimerPeriod() { timeEndPeriod(1); }
 
-void InitializeExtras() {
-    gCom = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    gUia = LoadLibraryW(L"uiautomationcore.dll");
-    if (gUia != nullptr) {
-        gHostProvider = reinterpret_cast<HostProviderFn>(
-            reinterpret_cast<void*>(GetProcAddress(gUia, "UiaHostProviderFromHwnd")));
-        gNotify = reinterpret_cast<NotifyFn>(
-            reinterpret_cast<void*>(GetProcAddress(gUia, "UiaRaiseNotificationEvent")));
+void Accessibility::Start() {
+    com_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    uia_ = LoadLibraryW(L"uiautomationcore.dll");
+    if (uia_ != nullptr) {
+        hostProvider_ =
+            reinterpret_cast<HostProviderFn>(reinterpret_cast<void*>(GetProcAddress(uia_, "UiaHostProviderFromHwnd")));
+        notify_ =
+            reinterpret_cast<NotifyFn>(reinterpret_cast<void*>(GetProcAddress(uia_, "UiaRaiseNotificationEvent")));
     }
 }
 
-void FinalizeExtras() {
-    if (gProps != nullptr) gProps->Release();
-    gProps = nullptr;
-    gPropsAsked = false;
-    gHostProvider = nullptr;
-    gNotify = nullptr;
-    if (gUia != nullptr) FreeLibrary(gUia);
-    gUia = nullptr;
-    if (gCom) CoUninitialize();
-    gCom = false;
+void Accessibility::Stop() {
+    if (props_ != nullptr) props_->Release();
+    props_ = nullptr;
+    propsAsked_ = false;
+    hostProvider_ = nullptr;
+    notify_ = nullptr;
+    if (uia_ != nullptr) FreeLibrary(uia_);
+    uia_ = nullptr;
+    if (com_) CoUninitialize();
+    com_ = false;
 }
 
 // The name and description a screen reader reads for the control, put on
 // the window's own accessible object (MSAA annotation, which UI Automation
 // reads too). The role stays the control's own: push button, radio button.
-void Describe(backend::Handle*, HWND Window, const std::string& Name, const std::string& Description) {
-    if (!gCom) return;
-    if (!gPropsAsked &&
-        FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                reinterpret_cast<void**>(&gProps))))
-        gProps = nullptr;
-    gPropsAsked = true;
-    if (gProps == nullptr) return;
+void Accessibility::Describe(HWND Window, const std::string& Name, const std::string& Description) {
+    if (!com_) return;
+    if (!propsAsked_ && FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                                IID_IAccPropServices, reinterpret_cast<void**>(&props_))))
+        props_ = nullptr;
+    propsAsked_ = true;
+    if (props_ == nullptr) return;
     const std::wstring name = Wide(Name), description = Wide(Description);
-    gProps->SetHwndPropStr(Window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, name.c_str());
-    gProps->SetHwndPropStr(Window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_DESCRIPTION,
+    props_->SetHwndPropStr(Window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, name.c_str());
+    props_->SetHwndPropStr(Window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_DESCRIPTION,
                            description.c_str());
 }
 
 // A sentence through a UI Automation notification event on the window:
 // screen readers speak it without the focus or the picture changing.
-void Announce(HWND Form, const std::string& Sentence) {
-    if (gNotify == nullptr || gHostProvider == nullptr) return;
+void Accessibility::Announce(HWND Form, const std::string& Sentence) {
+    if (notify_ == nullptr || hostProvider_ == nullptr) return;
     IUnknown* provider = nullptr;
-    if (FAILED(gHostProvider(Form, &provider)) || provider == nullptr) return;
+    if (FAILED(hostProvider_(Form, &provider)) || provider == nullptr) return;
     const std::wstring text = Wide(Sentence);
     BSTR b = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     BSTR activity = SysAllocString(L"grafische_darstellung");
-    gNotify(provider, kNotificationKindActionCompleted, kNotificationProcessingAll, b, activity);
+    notify_(provider, kNotificationKindActionCompleted, kNotificationProcessingAll, b, activity);
     SysFreeString(activity);
     SysFreeString(b);
     provider->Release();
