@@ -245,14 +245,19 @@ function speichere() {
 function dateiName() {
   return gemeinsam.dateiName(Number($('zl-verfahren').value));
 }
-function bildSpeichern() {
-  var a = aufbau(), scale = Number($('zl-gif-massstab').value), t = zeitleiste.stand.zeit;
+// The moment t painted at scale, on a canvas of its own.
+function gemalt(t, scale) {
+  var a = aufbau();
   var canvas = document.createElement('canvas');
   canvas.width = a.width * scale;
   canvas.height = a.height * scale;
   var g = canvas.getContext('2d');
   g.setTransform(scale, 0, 0, scale, 0, 0);
   male(g, a, stand(t));
+  return canvas;
+}
+function bildSpeichern() {
+  var t = zeitleiste.stand.zeit, canvas = gemalt(t, Number($('zl-gif-massstab').value));
   var name = dateiName() + '-' + gemeinsam.zehntel(t) + 's.png';
   return new Promise(function (fertig) {
     canvas.toBlob(function (blob) {
@@ -269,13 +274,7 @@ function bildSpeichern() {
 // (a printer drops the page's background colours); under it the line
 // under the picture, the counters with their note, the row and the link.
 function augenblickBlatt() {
-  var a = aufbau(), scale = 2, t = zeitleiste.stand.zeit;
-  var canvas = document.createElement('canvas');
-  canvas.width = a.width * scale;
-  canvas.height = a.height * scale;
-  var g = canvas.getContext('2d');
-  g.setTransform(scale, 0, 0, scale, 0, 0);
-  male(g, a, stand(t));
+  var canvas = gemalt(zeitleiste.stand.zeit, 2);
   var s = document.createElement('section');
   s.id = 'zl-augenblick-blatt';
   var absatz = function (text, klasse) {
