@@ -2,12 +2,16 @@
 """pe_version.py FILE.exe | ARCHIVE.zip: prints the version resource of a
 Windows program, the one its file properties show, as JSON:
   {"file": "grafische_darstellung.exe", "FILEVERSION": "1.0.0.0",
-   "PRODUCTVERSION": "1.0.0.0", "strings": {"ProductVersion": "1.0.0", ...}}
+   "PRODUCTVERSION": "1.0.0.0", "strings": {"ProductVersion": "1.0.0", ...},
+   "manifest": "1.0.0.0"}
+("manifest": the version of the program's own assembly in its manifest;
+null when it has none).
 Of an archive, every .exe in it, one line each. Exits with status 1 when a
 program has no version resource or its file is no Windows program. The
 resource is read by pefile (Debian's python3-pefile)."""
 import json
 import sys
+import xml.etree.ElementTree as ET
 import zipfile
 
 import pefile
@@ -15,6 +19,21 @@ import pefile
 
 class NotAProgram(Exception):
     pass
+
+
+def manifest_version(pe):
+    """The version attribute of the manifest's assemblyIdentity, or None."""
+    resources = getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None)
+    for kind in resources.entries if resources else []:
+        if kind.id != pefile.RESOURCE_TYPE["RT_MANIFEST"]:
+            continue
+        for entry in kind.directory.entries:
+            for language in entry.directory.entries:
+                data = pe.get_data(language.data.struct.OffsetToData, language.data.struct.Size)
+                ident = ET.fromstring(data).find("{urn:schemas-microsoft-com:asm.v1}assemblyIdentity")
+                if ident is not None:
+                    return ident.get("version")
+    return None
 
 
 def describe(name, data):
@@ -37,7 +56,8 @@ def describe(name, data):
         for table in info.StringTable:
             strings.update({k.decode("utf-8"): v.decode("utf-8") for k, v in table.entries.items()})
     return {"file": name, "FILEVERSION": dotted(fixed.FileVersionMS, fixed.FileVersionLS),
-            "PRODUCTVERSION": dotted(fixed.ProductVersionMS, fixed.ProductVersionLS), "strings": strings}
+            "PRODUCTVERSION": dotted(fixed.ProductVersionMS, fixed.ProductVersionLS), "strings": strings,
+            "manifest": manifest_version(pe)}
 
 
 def main(argv):

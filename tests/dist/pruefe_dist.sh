@@ -93,6 +93,7 @@ if [[ -f "$dist/$win" ]]; then
   place ".exe PRODUCTVERSION" "$(unpad "$(field 'd["PRODUCTVERSION"]')")"
   place ".exe FileVersion" "$(unpad "$(field 'd["strings"].get("FileVersion", "")')")"
   place ".exe ProductVersion" "$(unpad "$(field 'd["strings"].get("ProductVersion", "")')")"
+  place ".exe manifest" "$(unpad "$(field 'd["manifest"]')")"
 fi
 if [[ -f "$dist/$scorm" ]]; then
   # The listing is read whole first: grep -q in a pipe ends at the first
