@@ -190,8 +190,11 @@ const checks = {
     const { shown, late, span } = await playRun(tab, traceJs, 3);
     console.log(`     ${engine.name}: Einfügen Sort, ${shown.length} pictures; the last ${late.at(-1).toFixed(0)} ms late, ` +
                 `×${((span + late.at(-1)) / span).toFixed(4)} of the timeline; latest step ${Math.max(...late).toFixed(0)} ms`);
-    // The page's clock counts whole milliseconds in some engines.
-    late.forEach((l, i) => expect(l > -2, `step ${i} shown ${-l} ms before its time`));
+    // The program's clock counts whole milliseconds, and some engines give
+    // the page's clock in whole milliseconds too: each of the two readings
+    // of a step's lateness may lose up to 1 ms, so -2 ms is still on time.
+    // A wait cut short by 1 ms would be 1 ms earlier at every step after it.
+    late.forEach((l, i) => expect(l >= -2, `step ${i} shown ${-l} ms before its time`));
   },
 
   // The program page at a desktop's size and at a phone's width (or the

@@ -9,11 +9,15 @@ export function timeline(traceJs, ...args) {
   if (r.status !== 0) throw new Error(`trace driver: ${r.stderr}`);
   return r.stdout.toString().trim().split('\n').map((l) => JSON.parse(l));
 }
-// What a run shows, step by step (as seite.mjs reads it): watchSteps(tab)
-// notes each new picture the page shows from now on, with its time on the
-// page's clock, in window.gdSeen; timelineSteps(events, base) gives the
+// What a run shows, step by step: watchSteps(tab) notes each new picture
+// the page shows from now on (each card's place, colour and caption, each
+// pointer's place), with its time on the page's clock, in window.gdSeen,
+// and what the page was told of its visibility meanwhile (the page changes
+// its window in one task per step, so a step is what changed by the time
+// the page's script is done); timelineSteps(events, base) gives the
 // timeline's pictures at each wait and at the run's end, from the picture
-// before the run on, as [ms, picture].
+// before the run on, as [ms, picture]. tab: a tab of motoren.mjs or a
+// Playwright page.
 const COLOURS = { 'rgb(240, 240, 240)': 'clBtnFace', 'rgb(0, 255, 0)': 'clLime', 'rgb(0, 255, 255)': 'clAqua' };
 export const watchSteps = (tab) => tab.evaluate((colours) => {
   const cards = [...document.querySelectorAll('.gd-client > .gd-panel')].slice(0, 10);
@@ -23,13 +27,14 @@ export const watchSteps = (tab) => tab.evaluate((colours) => {
     cards: cards.map((c) => [parseInt(c.style.left, 10), parseInt(c.style.top, 10),
                              colours[c.style.backgroundColor] || c.style.backgroundColor, c.textContent]),
     o: parseInt(o.style.left, 10), x: parseInt(x.style.left, 10) });
-  const seen = { base: picture(), steps: [] };
+  const seen = { base: picture(), steps: [], visibility: [] };
   let last = seen.base;
   new MutationObserver(() => {
     const p = picture();
     if (p !== last) seen.steps.push([performance.now(), p]);
     last = p;
   }).observe(document.querySelector('.gd-window'), { subtree: true, attributes: true, characterData: true, childList: true });
+  document.addEventListener('visibilitychange', () => seen.visibility.push(document.visibilityState));
   window.gdSeen = seen;
 }, COLOURS);
 export function timelineSteps(events, base) {

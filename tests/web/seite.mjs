@@ -7,10 +7,10 @@
 // browser's.
 //
 //   node tests/web/seite.mjs build-web [name...]
-import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
+import { timeline as traceTimeline, timelineSteps, watchSteps } from './lauf.mjs';
 import { axeViolations, hide, launch, launchWithTabs, openPage, pageUrl, pixels, runTests, Failure, expect, expectEqual } from './browser.mjs';
 
 const dir = process.argv[2] || 'build-web';
@@ -22,11 +22,7 @@ const ITEMS = ['Tausch Sort', 'Bubble Sort', 'Auswählen Sort', 'Einfügen Sort'
 const START_CAPTIONS = ['25', '10', '18', '30', '24', '12', '35', '33', '18', '20'];
 
 // The timeline of a schedule, from the trace driver.
-function timeline(...args) {
-  const r = spawnSync(process.execPath, [traceJs, ...args], { maxBuffer: 1 << 26 });
-  if (r.status !== 0) throw new Error(`trace driver: ${r.stderr}`);
-  return r.stdout.toString().trim().split('\n').map((l) => JSON.parse(l));
-}
+const timeline = (...args) => traceTimeline(traceJs, ...args);
 // The values the program gives a control's property, in order.
 const values = (events, control, prop) =>
   events.filter((e) => e.set === control && e.prop === prop).map((e) => e.value);
@@ -55,55 +51,10 @@ async function pointerReaches(page, name, left, limit = 20000) {
   }, [name, left], { timeout: limit, polling: 'raf' });
 }
 
-// What a run shows, step by step: the picture after each step (each card's
-// place, colour and caption, each pointer's place) and when it was shown.
-// watchSteps(page) notes each new picture the page shows from now on (the
-// page changes its window in one task per step, so a step is what changed
-// by the time the page's script is done); shownSteps(page) gives them as
-// [ms, picture] and what the page was told of its visibility meanwhile.
-const COLOURS = { 'rgb(240, 240, 240)': 'clBtnFace', 'rgb(0, 255, 0)': 'clLime', 'rgb(0, 255, 255)': 'clAqua' };
-async function watchSteps(page) {
-  await page.evaluate((colours) => {
-    const cards = [...document.querySelectorAll('.gd-client > .gd-panel')].slice(0, 10);
-    const o = document.querySelector('.gd-panel[aria-label="Zeiger O"]');
-    const x = document.querySelector('.gd-panel[aria-label="Zeiger X"]');
-    const picture = () => JSON.stringify({
-      cards: cards.map((c) => [parseInt(c.style.left, 10), parseInt(c.style.top, 10),
-                               colours[c.style.backgroundColor] || c.style.backgroundColor, c.textContent]),
-      o: parseInt(o.style.left, 10), x: parseInt(x.style.left, 10) });
-    const seen = { base: picture(), steps: [], visibility: [] };
-    let last = seen.base;
-    new MutationObserver(() => {
-      const p = picture();
-      if (p !== last) seen.steps.push([performance.now(), p]);
-      last = p;
-    }).observe(document.querySelector('.gd-window'), { subtree: true, attributes: true, characterData: true, childList: true });
-    document.addEventListener('visibilitychange', () => seen.visibility.push(document.visibilityState));
-    window.gdSeen = seen;
-  }, COLOURS);
-}
+// What a run shows, step by step (lauf.mjs): watchSteps(page) notes each new
+// picture from now on; shownSteps(page) gives them as [ms, picture] and what
+// the page was told of its visibility meanwhile.
 const shownSteps = (page) => page.evaluate(() => window.gdSeen);
-// The same from the timeline: the pictures at each wait and at the run's
-// end, from the picture before the run (base) on, as [ms, picture].
-function timelineSteps(events, base) {
-  const state = JSON.parse(base);
-  const steps = [];
-  let last = base;
-  const note = (t) => {
-    const p = JSON.stringify(state);
-    if (p !== last) steps.push([t, p]);
-    last = p;
-  };
-  for (const e of events) {
-    if (e.set === 'Panel12' && e.prop === 'Left') state.o = e.value;
-    else if (e.set === 'Panel13' && e.prop === 'Left') state.x = e.value;
-    else if (/^Panel(0[1-9]|10)$/.test(e.set ?? '')) {
-      const k = ['Left', 'Top', 'Color', 'Caption'].indexOf(e.prop);
-      if (k >= 0) state.cards[Number(e.set.slice(5)) - 1][k] = e.value;
-    } else if (e.wait !== undefined || e.run === 'end') note(e.t);
-  }
-  return steps;
-}
 // The pictures shown against the timeline's: the same pictures in the same
 // order, none left out and none added; returns each step's lateness (ms,
 // against the timeline's time from the run's first step).
