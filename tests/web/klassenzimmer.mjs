@@ -445,8 +445,11 @@ const tests = {
       const text = flat(spawnSync('pdftotext', [pdf, '-'], { encoding: 'utf8' }).stdout);
       expect(text.startsWith(`Quick Sort: ${said[2]}`), `the title: ${text.slice(0, 80)}`);
       const link = await page.evaluate(() => location.href.replace(/&vergleiche=.*$/, ''));
+      // pdftotext joins a line that ends in a hyphen to the next without
+      // it, and a long address may break after the one in "build-web".
+      const bare = (t) => t.replace(/[\s-]+/g, '');
       for (const line of [said[0], said[1], `Startreihe: ${START.join(' ')}`, `Link: ${link}`])
-        expect(text.replace(/ /g, '').includes(line.replace(/\s+/g, '')), `"${line}" is not on the paper: ${text}`);
+        expect(bare(text).includes(bare(line)), `"${line}" is not on the paper: ${text}`);
       for (const control of ['Abspielen', 'Link kopieren', 'Augenblick drucken', 'Arbeitsblatt', 'Lösung', 'Vorhersage'])
         expect(!text.includes(control), `"${control}" printed`);
       // The page drawn at 150 dpi, as PPM (P6, 8 bits a sample).
